@@ -1,0 +1,45 @@
+# Shared by run.sh and test.sh: install what is missing, configure and build quietly.
+# shellcheck shell=bash
+
+TAVENDRY_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev libgl-dev
+  libxcb1-dev libxcb-keysyms1-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-dseg fonts-ipafont-gothic fonts-liberation2
+  xvfb xauth xdotool x11-utils imagemagick
+)
+
+# Installs the packages of TAVENDRY_PACKAGES that are not installed yet; silent when none is missing.
+ensure_packages() {
+  local missing=()
+  local pkg
+  for pkg in "${TAVENDRY_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q '^install ok installed$' || missing+=("$pkg")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -qq >/dev/null
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# build_tree DIR [cmake options...]: configures DIR once, then builds it; output only on failure.
+build_tree() {
+  local dir=$1
+  shift
+  local log="$dir.log"
+  mkdir -p "$dir"
+  if [ ! -f "$dir/build.ninja" ]; then
+    if ! cmake -S . -B "$dir" -G Ninja "$@" >"$log" 2>&1; then
+      cat "$log"
+      return 1
+    fi
+  fi
+  if ! cmake --build "$dir" --parallel "$(nproc)" >"$log" 2>&1; then
+    grep -E -B2 -A12 'error|FAILED' "$log" | head -n 200
+    return 1
+  fi
+}

@@ -1,0 +1,43 @@
+#include "app/Forms.h"
+
+#include "calculator/Dentaku.h"
+#include "clock/wMain.h"
+#include "control/WControl.h"
+#include "timeentry/TimeSpin.h"
+
+namespace {
+
+// Sets the global instance before the creation handler runs, so that the handler can reach the windows
+// created before it through their instances.
+template <class TForm>
+void CreateForm(TForm*& Reference, QWidget* Owner) {
+  Reference = new TForm(Owner);
+  Reference->FormCreate();
+}
+
+template <class TForm>
+void DestroyForm(TForm*& Reference) {
+  delete Reference;
+  Reference = nullptr;
+}
+
+}  // namespace
+
+void CreateForms() {
+  CreateForm(FrmMain, nullptr);
+  CreateForm(FrmCntrl, FrmMain);
+  CreateForm(FrmTimeSpin, FrmMain);
+  CreateForm(Frmdentaku, FrmMain);
+}
+
+void ShowForms() {
+  FrmMain->show();
+  FrmCntrl->show();
+}
+
+void DestroyForms() {
+  DestroyForm(Frmdentaku);
+  DestroyForm(FrmTimeSpin);
+  DestroyForm(FrmCntrl);
+  DestroyForm(FrmMain);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The settings file: "Fennimark.ini" in the current working directory, an INI file of integer keys.
+// It is only ever read. Each reader forms the path anew, so a change of working directory between two
+// windows is seen by the second.
+
+// The settings file's full path, from the working directory of this moment.
+std::filesystem::path SettingsFilePath();
+
+// Reads one integer key. Section and key names match without regard to case; the value may be decimal
+// with an optional sign, "$" followed by hex digits, or "0x"/"0X" followed by hex digits. A missing
+// file, section or key, an empty value or anything else gives nothing.
+class TIniFile {
+ public:
+  explicit TIniFile(std::filesystem::path FileName) : FFileName(std::move(FileName)) {}
+
+  std::optional<int32_t> TryReadInteger(std::string_view Section, std::string_view Ident) const;
+  int32_t ReadInteger(std::string_view Section, std::string_view Ident, int32_t Default) const {
+    return TryReadInteger(Section, Ident).value_or(Default);
+  }
+
+  const std::filesystem::path& FileName() const { return FFileName; }
+
+ private:
+  std::filesystem::path FFileName;
+};
+
+// The integer rules of the settings file, applied to a value text as it stands after the "=".
+std::optional<int32_t> ParseIniInteger(std::string_view Text);

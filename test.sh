@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds with warnings as errors, and runs every test through CTest twice:
+# in a normal build and in an AddressSanitizer + UndefinedBehaviorSanitizer build.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/common.sh
+
+ensure_packages
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+status=0
+for variant in normal sanitize; do
+  dir=build-test-$variant
+  options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVENDRY_WERROR=ON)
+  [ $variant = sanitize ] && options=(-DCMAKE_BUILD_TYPE=Debug -DTAVENDRY_WERROR=ON -DTAVENDRY_SANITIZE=ON
+                                       -DTAVENDRY_BUILD_BENCH=OFF)
+  build_tree "$dir" "${options[@]}" || { echo "build failed ($variant)"; exit 1; }
+  echo "== tests ($variant)"
+  if ! ctest --test-dir "$dir" --output-on-failure --parallel 2 >"$dir.ctest.log" 2>&1; then
+    cat "$dir.ctest.log"
+    status=1
+  else
+    tail -n 3 "$dir.ctest.log" | head -n 1
+  fi
+done
+exit $status

@@ -1,0 +1,259 @@
+#include "components/SVATimer.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+// These tests assert order and counts, never durations: where they wait, they wait for something to
+// happen (with a generous limit) or for long enough that a wrong tick would surely have come.
+
+void BlockMainThread(int Ms) { std::this_thread::sleep_for(std::chrono::milliseconds(Ms)); }
+
+// Runs the event loop for about Ms milliseconds (QTest::qWait would sleep between its rounds).
+void ServeEvents(int Ms) {
+  QEventLoop loop;
+  QTimer::singleShot(Ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+struct TTickCounter {
+  int Count = 0;
+  TSVATimer::TNotifyEvent Handler() {
+    return [this](QObject*) { ++Count; };
+  }
+};
+
+TEST(SVATimerTest, StartsDisabledWithItsDefaults) {
+  TSVATimer timer(nullptr);
+  EXPECT_FALSE(timer.Enabled());
+  EXPECT_EQ(timer.Interval(), 1000u);
+  EXPECT_EQ(timer.ThreadPriority(), TThreadPriority::tpNormal);
+  timer.SetThreadPriority(TThreadPriority::tpHigher);
+  EXPECT_EQ(timer.ThreadPriority(), TThreadPriority::tpHigher);
+}
+
+TEST(SVATimerTest, TicksArriveOnTheMainThreadWithTheTimerAsSender) {
+  TSVATimer timer(nullptr);
+  int count = 0;
+  timer.SetOnTimer([&](QObject* sender) {
+    EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
+    EXPECT_EQ(sender, &timer);
+    ++count;
+  });
+  timer.SetInterval(5);
+  timer.SetEnabled(true);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return count >= 3; }, 10000));
+}
+
+TEST(SVATimerTest, FirstTickComesAFullIntervalAfterEnabling) {
+  TSVATimer timer(nullptr);
+  TTickCounter ticks;
+  timer.SetOnTimer(ticks.Handler());
+  timer.SetInterval(60000);
+  timer.SetEnabled(true);
+  ServeEvents(100);
+  EXPECT_EQ(ticks.Count, 0);
+}
+
+TEST(SVATimerTest, ZeroIntervalNeverTicks) {
+  TSVATimer timer(nullptr);
+  TTickCounter ticks;
+  timer.SetOnTimer(ticks.Handler());
+  timer.SetInterval(0);
+  timer.SetEnabled(true);
+  ServeEvents(100);
+  EXPECT_EQ(ticks.Count, 0);
+  timer.SetInterval(5);  // a period above 0 starts the enabled timer
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ticks.Count >= 1; }, 10000));
+}
+
+// Setting a property to the value it has must not restart the period: a timer of 100 ms poked every
+// 20 ms still ticks, where one restarted by each poke would never reach its deadline.
+TEST(SVATimerTest, SettingTheSameValueDoesNotRestartThePeriod) {
+  for (const bool pokeInterval : {false, true}) {
+    SCOPED_TRACE(pokeInterval ? "Interval" : "Enabled");
+    TSVATimer timer(nullptr);
+    TTickCounter ticks;
+    timer.SetOnTimer(ticks.Handler());
+    timer.SetInterval(100);
+    timer.SetEnabled(true);
+    QTimer poke;
+    QObject::connect(&poke, &QTimer::timeout, [&] {
+      if (pokeInterval) {
+        timer.SetInterval(100);
+      } else {
+        timer.SetEnabled(true);
+      }
+    });
+    poke.start(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks.Count >= 3; }, 10000));
+  }
+}
+
+TEST(SVATimerTest, ChangingTheIntervalRestartsWithTheNewPeriod) {
+  TSVATimer timer(nullptr);
+  TTickCounter ticks;
+  timer.SetOnTimer(ticks.Handler());
+  timer.SetInterval(5);
+  timer.SetEnabled(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.Count >= 2; }, 10000));
+  timer.SetInterval(60000);
+  EXPECT_TRUE(timer.Enabled());
+  const int before = ticks.Count;
+  ServeEvents(150);
+  EXPECT_EQ(ticks.Count, before);
+  timer.SetInterval(5);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ticks.Count >= before + 2; }, 10000));
+}
+
+TEST(SVATimerTest, DisablingInsideTheTickEndsTheTicks) {
+  TSVATimer timer(nullptr);
+  int count = 0;
+  timer.SetOnTimer([&](QObject*) {
+    ++count;
+    timer.SetEnabled(false);
+  });
+  timer.SetInterval(2);
+  timer.SetEnabled(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return count >= 1; }, 10000));
+  ServeEvents(100);
+  EXPECT_EQ(count, 1);
+}
+
+TEST(SVATimerTest, DisablingAndEnablingInsideTheTickKeepsItTicking) {
+  TSVATimer timer(nullptr);
+  int count = 0;
+  timer.SetOnTimer([&](QObject*) {
+    timer.SetEnabled(false);
+    ++count;
+    timer.SetEnabled(true);
+  });
+  timer.SetInterval(2);
+  timer.SetEnabled(true);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return count >= 5; }, 10000));
+}
+
+// While the main thread is blocked, ticks fall due and one is handed over; none of them may run once
+// the timer has been disabled.
+TEST(SVATimerTest, NoTickAfterDisablingEvenOneOnItsWay) {
+  TSVATimer timer(nullptr);
+  TTickCounter ticks;
+  timer.SetOnTimer(ticks.Handler());
+  timer.SetInterval(2);
+  timer.SetEnabled(true);
+  BlockMainThread(50);
+  timer.SetEnabled(false);
+  ServeEvents(50);
+  EXPECT_EQ(ticks.Count, 0);
+}
+
+TEST(SVATimerTest, ReenablingDropsATickOfThePreviousRun) {
+  TSVATimer timer(nullptr);
+  TTickCounter ticks;
+  timer.SetOnTimer(ticks.Handler());
+  timer.SetInterval(20);
+  timer.SetEnabled(true);
+  BlockMainThread(100);  // a tick of this run is now waiting in the queue
+  timer.SetEnabled(false);
+  timer.SetInterval(60000);
+  timer.SetEnabled(true);  // a fresh minute-long period: nothing may come now
+  ServeEvents(100);
+  EXPECT_EQ(ticks.Count, 0);
+}
+
+TEST(SVATimerTest, ExceptionsFromTheHandlerAreDropped) {
+  TSVATimer timer(nullptr);
+  int count = 0;
+  timer.SetOnTimer([&](QObject*) {
+    ++count;
+    throw std::runtime_error("tick failed");
+  });
+  timer.SetInterval(2);
+  timer.SetEnabled(true);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return count >= 3; }, 10000));
+}
+
+TEST(SVATimerTest, DestructionWithATickInFlightNeitherTicksNorHangs) {
+  for (int round = 0; round < 20; ++round) {
+    int count = 0;
+    {
+      TSVATimer timer(nullptr);
+      timer.SetOnTimer([&](QObject*) { ++count; });
+      timer.SetInterval(1);
+      timer.SetEnabled(true);
+      BlockMainThread(5);  // the worker is now waiting for its tick to be handled
+    }
+    ServeEvents(5);
+    EXPECT_EQ(count, 0);
+  }
+}
+
+TEST(SVATimerTest, HandlerMayDestroyItsOwnTimer) {
+  auto* timer = new TSVATimer(nullptr);
+  int count = 0;
+  timer->SetOnTimer([&](QObject*) {
+    ++count;
+    delete timer;
+  });
+  timer->SetInterval(2);
+  timer->SetEnabled(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return count >= 1; }, 10000));
+  ServeEvents(50);
+  EXPECT_EQ(count, 1);
+}
+
+TEST(SVATimerTest, TwoTimersTickIndependentlyAndNeverOverlap) {
+  TSVATimer fast(nullptr);
+  TSVATimer slow(nullptr);
+  bool inTick = false;
+  bool overlapped = false;
+  int fastCount = 0;
+  int slowCount = 0;
+  const auto tick = [&](int& count) {
+    return [&](QObject*) {
+      overlapped = overlapped || inTick;
+      inTick = true;
+      BlockMainThread(1);
+      ++count;
+      inTick = false;
+    };
+  };
+  fast.SetOnTimer(tick(fastCount));
+  slow.SetOnTimer(tick(slowCount));
+  fast.SetInterval(3);
+  slow.SetInterval(10);
+  fast.SetEnabled(true);
+  slow.SetEnabled(true);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return fastCount >= 10 && slowCount >= 3; }, 10000));
+  EXPECT_FALSE(overlapped);
+  slow.SetEnabled(false);
+  const int slowBefore = slowCount;
+  const int fastBefore = fastCount;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return fastCount >= fastBefore + 5; }, 10000));
+  EXPECT_EQ(slowCount, slowBefore);
+}
+
+// Periods that fell due while the main thread was busy are delivered right after it, so counted ticks
+// keep up with the time that passed: 1000 ms of blocking with a 10 ms period leaves about 100 ticks to
+// deliver, where a timer that only waits for the next boundary would deliver about 10 in the 100 ms after.
+TEST(SVATimerTest, PeriodsThatFellDueWhileBlockedAreDelivered) {
+  TSVATimer timer(nullptr);
+  TTickCounter ticks;
+  timer.SetOnTimer(ticks.Handler());
+  timer.SetInterval(10);
+  timer.SetEnabled(true);
+  BlockMainThread(1000);
+  ServeEvents(100);
+  EXPECT_GE(ticks.Count, 50);
+}
+
+}  // namespace
