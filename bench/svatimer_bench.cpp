@@ -22,7 +22,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
 
 double Percentile(std::vector<double> values, double p) {
   if (values.empty()) {
@@ -50,15 +52,17 @@ void Drift(int seconds) {
     worst = std::max(worst, std::abs(static_cast<double>(ticks) * 100.0 - Ms(last - start)));
   });
   QTimer blocker;
-  QObject::connect(&blocker, &QTimer::timeout, [] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); });
+  QObject::connect(&blocker, &QTimer::timeout,
+                   [] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); });
   blocker.start(2000);
   start = Clock::now();
   timer.SetEnabled(true);
   RunFor(seconds);
   const double drift = static_cast<double>(ticks) * 100.0 - Ms(last - start);
   std::printf("drift: 100 ms timer, %d s, main thread blocked 300 ms every 2 s\n", seconds);
-  std::printf("  ticks %lld, ticks x 100 ms - elapsed at the last tick: %+.2f ms (worst at any tick %.2f ms)\n",
-              static_cast<long long>(ticks), drift, worst);
+  std::printf(
+      "  ticks %lld, ticks x 100 ms - elapsed at the last tick: %+.2f ms (worst at any tick %.2f ms)\n",
+      static_cast<long long>(ticks), drift, worst);
   std::printf("  (worst at a tick counts the ticks still waiting behind a block, up to 300 ms)\n");
 }
 
@@ -82,9 +86,10 @@ void Spacing(int seconds, bool reenable) {
   });
   timer.SetEnabled(true);
   RunFor(seconds);
-  std::printf("spacing: 15 ms timer, idle main thread, %s, %zu ticks: p50 %.3f ms, p99 %.3f ms, max %.3f ms\n",
-              reenable ? "re-enabled in each tick" : "plain", gaps.size(), Percentile(gaps, 0.5),
-              Percentile(gaps, 0.99), Percentile(gaps, 1.0));
+  std::printf(
+      "spacing: 15 ms timer, idle main thread, %s, %zu ticks: p50 %.3f ms, p99 %.3f ms, max %.3f ms\n",
+      reenable ? "re-enabled in each tick" : "plain", gaps.size(), Percentile(gaps, 0.5),
+      Percentile(gaps, 0.99), Percentile(gaps, 1.0));
 }
 
 }  // namespace

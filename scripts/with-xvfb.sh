@@ -11,4 +11,9 @@ for _ in $(seq 1 100); do
   DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break
   sleep 0.05
 done
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  XDG_RUNTIME_DIR=$(mktemp -d)
+  export XDG_RUNTIME_DIR
+  trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null || true; rm -rf "$XDG_RUNTIME_DIR"' EXIT
+fi
 DISPLAY=$display "$@"

@@ -9,9 +9,7 @@
 // A fresh directory that is the working directory while the object lives.
 class TWorkingDir {
  public:
-  TWorkingDir() : FPrevious(std::filesystem::current_path()) {
-    std::filesystem::current_path(Path());
-  }
+  TWorkingDir() : FPrevious(std::filesystem::current_path()) { std::filesystem::current_path(Path()); }
   ~TWorkingDir() {
     std::error_code ignored;
     std::filesystem::current_path(FPrevious, ignored);

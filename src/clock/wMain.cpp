@@ -2,27 +2,95 @@
 
 #include <QCloseEvent>
 #include <QLabel>
-#include <QTime>
+
+#include <algorithm>
 
 #include "app/Settings.h"
+#include "app/TimeText.h"
+#include "assets/FacePictures.h"
+#include "clock/FaceImage.h"
 #include "components/SVATimer.h"
+#include "platform/LocalClock.h"
 
 TFrmMain* FrmMain = nullptr;
 
-TFrmMain::TFrmMain(QWidget* Parent) : QWidget(Parent, Qt::Window | Qt::WindowStaysOnTopHint) {
+namespace {
+
+struct TWeekday {
+  const char* Text;
+  QRgb Colour;
+};
+
+// 1 = Monday .. 7 = Sunday.
+constexpr TWeekday kWeekdays[] = {
+    {"MON", 0xFFFFFF}, {"TUE", 0xFFFFFF}, {"WED", 0xFFFFFF}, {"THU", 0xFFFFFF},
+    {"FRI", 0xFFFFFF}, {"SAT", 0x0000FF}, {"SUN", 0xFF0000},
+};
+
+constexpr QRgb kLime = 0x00FF00;
+
+QFont PixelFont(const char16_t* family, int pixels, bool bold = false) {
+  QFont font(QString::fromUtf16(family));
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  font.setStyleStrategy(QFont::PreferAntialias);
+  return font;
+}
+
+void SetTextColour(QLabel* label, QRgb colour) {
+  if (label->palette().color(QPalette::WindowText).rgb() == QColor::fromRgb(colour).rgb()) {
+    return;
+  }
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, QColor::fromRgb(colour));
+  label->setPalette(palette);
+}
+
+QLabel* NewLabel(QWidget* parent, const QString& text, const QRect& place, const QFont& font, QRgb colour,
+                 Qt::Alignment alignment, bool visible) {
+  auto* label = new QLabel(text, parent);
+  label->setGeometry(place);
+  label->setFont(font);
+  label->setAlignment(alignment);
+  SetTextColour(label, colour);
+  label->setVisible(visible);
+  return label;
+}
+
+// A caption line on an opaque black box, covering the caption printed on the face.
+QLabel* NewCaption(QWidget* parent, const QString& text, const QRect& place) {
+  QLabel* label =
+      NewLabel(parent, text, place, PixelFont(u"Small Fonts", 8), 0xFFFFFF, Qt::AlignCenter, true);
+  label->setAutoFillBackground(true);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::Window, Qt::black);
+  label->setPalette(palette);
+  return label;
+}
+
+// Runs its action when the scope ends, also when the scope is left by an exception.
+template <class TAction>
+class TFinally {
+ public:
+  explicit TFinally(TAction action) : FAction(std::move(action)) {}
+  ~TFinally() { FAction(); }
+  TFinally(const TFinally&) = delete;
+  TFinally& operator=(const TFinally&) = delete;
+
+ private:
+  TAction FAction;
+};
+
+}  // namespace
+
+TFrmMain::TFrmMain(QWidget* Parent)
+    : QWidget(Parent, Qt::Window | Qt::WindowStaysOnTopHint), FLocalClock(&SystemLocalClock()) {
   setWindowTitle(QStringLiteral("Tavendry"));
   setAutoFillBackground(true);
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, Qt::black);
   setPalette(palette);
-
-  TimeDspLbl = new QLabel(QStringLiteral("00:00:00"), this);
-  TimeDspLbl->setGeometry(57, 121, 166, 41);
-  TimeDspLbl->setAlignment(Qt::AlignCenter);
-  TimeDspLbl->setStyleSheet(QStringLiteral("color: white"));
-  QFont font(QStringLiteral("Arial"));
-  font.setPixelSize(32);
-  TimeDspLbl->setFont(font);
+  CreateControls();
 
   ClockTimer = new TSVATimer(this);
   ClockTimer->SetInterval(15);
@@ -33,6 +101,43 @@ TFrmMain::TFrmMain(QWidget* Parent) : QWidget(Parent, Qt::Window | Qt::WindowSta
 
 TFrmMain::~TFrmMain() = default;
 
+// The timer display sits in the face's wide digit window and the small time of day and the remaining
+// time in its date window, so that every display shows inside the 300 x 320 window.
+void TFrmMain::CreateControls() {
+  const QString zero = QStringLiteral("00:00:00");
+  const QRect dateWindow = TFacePictures::kDateWindow.translated(kFacePos).adjusted(2, 4, -2, -4);
+  const QRect digitWindow = TFacePictures::kDigitWindow.translated(kFacePos);
+  constexpr auto centred = Qt::AlignCenter;
+  TimeDspLbl = NewLabel(this, zero, {57, 121, 166, 41}, PixelFont(u"Arial", 32), 0xFFFFFF, centred, true);
+  const QPixmap lamp = LampPicture(devicePixelRatioF());
+  const int lampLefts[] = {91, 112, 132, 152, 172};
+  QLabel** lamps[] = {&SecLed1, &SecLed2, &SecLed3, &SecLed4, &SecLed5};
+  for (size_t i = 0; i < 5; ++i) {
+    auto* led = new QLabel(this);
+    led->setGeometry(lampLefts[i], 187, 16, 11);
+    led->setPixmap(lamp);
+    led->setScaledContents(true);
+    *lamps[i] = led;
+  }
+  DateLbl = NewLabel(this, QStringLiteral("12/23"), {111, 65, 56, 22}, PixelFont(u"Arial", 19, true),
+                     0xFFFFFF, centred, true);
+  WeekLbl = NewLabel(this, QStringLiteral("MON"), {107, 87, 63, 20}, PixelFont(u"Arial", 16, true), 0xFFFFFF,
+                     centred, true);
+  const char16_t* timerFont = u"小塚ゴシック Pr6N M";
+  ClockSubDspLbl = NewLabel(this, zero, dateWindow, PixelFont(timerFont, 24), 0xFFFFFF, centred, false);
+  // h:m:s and tenths share a baseline; more hour digits grow to the left.
+  // Sized for ten characters (hours of three digits) at 14 px each.
+  const int baseline = digitWindow.bottom() - 8;
+  StopWDspLbl = NewLabel(this, QStringLiteral("00:00:00."), {digitWindow.left() + 2, baseline - 40, 144, 40},
+                         PixelFont(timerFont, 28), 0xFFFFFF, Qt::AlignRight | Qt::AlignBottom, false);
+  StopWDspMsLbl =
+      NewLabel(this, QStringLiteral("0"), {StopWDspLbl->geometry().right() + 2, baseline - 40, 20, 40},
+               PixelFont(timerFont, 20), 0xFFFFFF, Qt::AlignLeft | Qt::AlignBottom, false);
+  RemLbl = NewLabel(this, zero, dateWindow, PixelFont(timerFont, 24), kLime, centred, false);
+  MMLabel1 = NewCaption(this, QStringLiteral("DIGITAL TAVENDRY"), {103, 168, 75, 10});
+  MMLabel2 = NewCaption(this, QStringLiteral("QUADDOCK INC."), {78, 206, 122, 10});
+}
+
 void TFrmMain::FormCreate() {
   const TIniFile ini(SettingsFilePath());
   const auto left = ini.TryReadInteger("WATCH", "FormMainLeft");
@@ -40,19 +145,126 @@ void TFrmMain::FormCreate() {
   // The window opens centred unless the settings file places it.
   move(left && top ? QPoint(*left, *top) : CentredOnPrimaryScreen(kOuterSize));
 
+  // Each new picture lies above those made before it: picture 0 ends on top, 59 at the bottom.
+  FPictures = std::make_unique<TFacePictures>(devicePixelRatioF());
+  for (int s = kFaceCount - 1; s >= 0; --s) {
+    auto* image = new TFaceImage(*FPictures, s, this);
+    image->move(kFacePos);
+    image->hide();
+    FFaceImages[static_cast<size_t>(s)] = image;
+  }
   ClockTimer->SetEnabled(true);
+  for (QWidget* control : {TimeDspLbl, SecLed1, SecLed2, SecLed3, SecLed4, SecLed5, DateLbl, WeekLbl,
+                           ClockSubDspLbl, StopWDspLbl, StopWDspMsLbl, RemLbl, MMLabel1, MMLabel2}) {
+    control->raise();
+  }
   resize(kOuterSize);
 }
 
 void TFrmMain::FormCloseQuery(bool& CanClose) {
   ClockTimer->SetEnabled(false);
+  for (TFaceImage*& image : FFaceImages) {
+    delete image;
+    image = nullptr;
+  }
+  FPictures.reset();
   CanClose = true;
 }
 
 void TFrmMain::ClockTimerTimer(QObject* /*Sender*/) {
+  if (FFaceImages[0] == nullptr) {
+    return;  // the window is closing: its pictures are gone and its clock stays stopped
+  }
   ClockTimer->SetEnabled(false);
-  TimeDspLbl->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
-  ClockTimer->SetEnabled(true);
+  // Re-enabling starts a fresh period: the next tick comes about 15 ms after this one ends. It happens
+  // whatever this tick runs into, so that a failing step can never stop the clock.
+  const TFinally reenable([this] { ClockTimer->SetEnabled(true); });
+
+  const TLocalTime now = FLocalClock->Now();
+  const int s = now.Second;
+  const int p = s == 0 ? kFaceCount - 1 : s - 1;
+  if (s == FState.FLastSec) {
+    return;
+  }
+  try {
+    TimeDspLbl->setText(FormatHms(now.Hour, now.Minute, s));
+    ClockSubDspLbl->setText(TimeDspLbl->text());
+  } catch (...) {
+    TimeDspLbl->setText(FormatHms(now.Hour, now.Minute, s));
+  }
+  // Only the picture of the previous second is hidden; no other picture is touched.
+  const auto swapFace = [&] {
+    FFaceImages[static_cast<size_t>(s)]->show();
+    FFaceImages[static_cast<size_t>(p)]->hide();
+  };
+  try {
+    swapFace();
+  } catch (...) {
+    swapFace();
+  }
+  try {
+    ShowSecLamps();
+  } catch (...) {  // NOLINT(bugprone-empty-catch): a lamp left as it was is no reason to stop the tick
+  }
+  switch (FState.FRemMode) {
+    case 0:
+      ShowDateWeek(now);
+      RemLbl->setText(QString());
+      break;
+    case 1:
+    case 2:
+      RemainingStep(now.Hour, now.Minute, s);
+      break;
+    default:
+      break;
+  }
+  FState.FLastSec = s;
+}
+
+void TFrmMain::ShowSecLamps() {
+  const QString text = TimeDspLbl->text();
+  const int digit = text.size() >= 8 ? text.at(7).digitValue() : -1;
+  if (digit < 0) {
+    return;
+  }
+  // Through each group of five seconds the lit lamps count 1, 2, 3, 4, 5; SecLed1 is never hidden.
+  QLabel* const lampOf[] = {SecLed5, nullptr, SecLed2, SecLed3, SecLed4};
+  if (const int phase = digit % 5; phase == 1) {
+    for (QLabel* lamp : {SecLed2, SecLed3, SecLed4, SecLed5}) {
+      lamp->hide();
+    }
+  } else {
+    lampOf[phase]->show();
+  }
+}
+
+void TFrmMain::ShowDateWeek(const TLocalTime& Now) {
+  const QString shown = DateLbl->text();
+  const qsizetype slash = shown.indexOf(u'/');
+  bool isNumber = false;
+  const int dayShown = slash < 0 ? 0 : shown.mid(slash + 1, 2).toInt(&isNumber);
+  if (!FDateShown || !isNumber || dayShown != Now.Day) {
+    DateLbl->setText(QString::asprintf("%d/%d", Now.Month, Now.Day));
+    FDateShown = true;
+  }
+  const TWeekday& weekday = kWeekdays[static_cast<size_t>(std::clamp(Now.DayOfWeek, 1, 7) - 1)];
+  SetTextColour(WeekLbl, weekday.Colour);
+  WeekLbl->setText(QString::fromLatin1(weekday.Text));
+}
+
+// Counts down to the target time of day; once it has passed, the label keeps the last text written.
+void TFrmMain::RemainingStep(int Hour, int Minute, int Second) {
+  FState.FNowMs = HmsToMs(Hour, Minute, Second);
+  const int64_t remaining = FState.FTargetMs - FState.FNowMs;
+  if (remaining < 0) {
+    return;
+  }
+  if (FState.FRemMode == 1) {
+    const TSplitTime split = SplitMs(remaining);
+    RemLbl->setText(FormatHms(split.Hours, split.Minutes, split.Seconds));
+  } else {
+    RemLbl->setText(QString::number(remaining / 1000));
+  }
 }
 
 void TFrmMain::closeEvent(QCloseEvent* Event) {

@@ -47,8 +47,7 @@ QThread::Priority ToQtPriority(TThreadPriority Value) {
 // ---------------------------------------------------------------------------------------------------------
 // TSVATimer
 
-TSVATimer::TSVATimer(QObject* AOwner)
-    : QObject(AOwner), FWorker(std::make_unique<TSVATimerThread>(this)) {
+TSVATimer::TSVATimer(QObject* AOwner) : QObject(AOwner), FWorker(std::make_unique<TSVATimerThread>(this)) {
   TTickEvent::EventType();  // register the event type here, not on the worker
 }
 
@@ -76,7 +75,9 @@ void TSVATimer::SetEnabled(bool Value) {
   }
 }
 
-uint32_t TSVATimer::Interval() const { return FWorker->PeriodMs(); }
+uint32_t TSVATimer::Interval() const {
+  return FWorker->PeriodMs();
+}
 
 void TSVATimer::SetInterval(uint32_t Value) {
   if (Value == FWorker->PeriodMs()) {
@@ -88,9 +89,13 @@ void TSVATimer::SetInterval(uint32_t Value) {
   SetEnabled(wasEnabled);
 }
 
-TThreadPriority TSVATimer::ThreadPriority() const { return FWorker->Priority(); }
+TThreadPriority TSVATimer::ThreadPriority() const {
+  return FWorker->Priority();
+}
 
-void TSVATimer::SetThreadPriority(TThreadPriority Value) { FWorker->SetPriority(Value); }
+void TSVATimer::SetThreadPriority(TThreadPriority Value) {
+  FWorker->SetPriority(Value);
+}
 
 bool TSVATimer::event(QEvent* Event) {
   if (Event->type() != TTickEvent::EventType()) {
@@ -117,7 +122,8 @@ void TSVATimer::DoTimer(uint64_t Generation) {
 // ---------------------------------------------------------------------------------------------------------
 // TSVATimerThread
 
-TSVATimerThread::TSVATimerThread(TSVATimer* TimerOwner) : FTimerOwner(TimerOwner) {}
+TSVATimerThread::TSVATimerThread(TSVATimer* TimerOwner) : FTimerOwner(TimerOwner) {
+}
 
 TSVATimerThread::~TSVATimerThread() {
   RequestStop();

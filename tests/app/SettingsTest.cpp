@@ -23,15 +23,14 @@ TEST_P(IniValueTest, ReadsTheIntegerRules) {
 INSTANTIATE_TEST_SUITE_P(Values, IniValueTest,
                          ::testing::Values(TValueCase{"100", 100}, TValueCase{"0x64", 100},
                                            TValueCase{"0X64", 100}, TValueCase{"$64", 100},
-                                           TValueCase{"$ff", 255}, TValueCase{"-5", -5},
-                                           TValueCase{"+5", 5}, TValueCase{"  42  ", 42},
-                                           TValueCase{"12abc", 7}, TValueCase{"", 7}, TValueCase{"0x", 7},
-                                           TValueCase{"$", 7}, TValueCase{"0xZ1", 7}, TValueCase{"-", 7},
-                                           TValueCase{"1 2", 7}, TValueCase{"-$10", 7},
-                                           TValueCase{"2147483647", 2147483647},
-                                           TValueCase{"-2147483648", INT32_MIN},
-                                           TValueCase{"2147483648", 7}, TValueCase{"$FFFFFFFF", -1},
-                                           TValueCase{"$100000000", 7}, TValueCase{"00012", 12}));
+                                           TValueCase{"$ff", 255}, TValueCase{"-5", -5}, TValueCase{"+5", 5},
+                                           TValueCase{"  42  ", 42}, TValueCase{"12abc", 7},
+                                           TValueCase{"", 7}, TValueCase{"0x", 7}, TValueCase{"$", 7},
+                                           TValueCase{"0xZ1", 7}, TValueCase{"-", 7}, TValueCase{"1 2", 7},
+                                           TValueCase{"-$10", 7}, TValueCase{"2147483647", 2147483647},
+                                           TValueCase{"-2147483648", INT32_MIN}, TValueCase{"2147483648", 7},
+                                           TValueCase{"$FFFFFFFF", -1}, TValueCase{"$100000000", 7},
+                                           TValueCase{"00012", 12}));
 
 TEST(IniFileTest, NamesMatchWithoutRegardToCase) {
   const TWorkingDir dir;
@@ -50,7 +49,8 @@ TEST(IniFileTest, KeyIsLookedUpOnlyInItsSection) {
 
 TEST(IniFileTest, ToleratesWindowsFileConventions) {
   const TWorkingDir dir;
-  dir.WriteSettings("\xEF\xBB\xBF; written on Windows\r\n[ WATCH ]\r\n  FormCntTop = 12 \r\nFormCntTop=99\r\n");
+  dir.WriteSettings(
+      "\xEF\xBB\xBF; written on Windows\r\n[ WATCH ]\r\n  FormCntTop = 12 \r\nFormCntTop=99\r\n");
   EXPECT_EQ(TIniFile(SettingsFilePath()).ReadInteger("WATCH", "FormCntTop", 0), 12);
 }
 

@@ -16,7 +16,9 @@ namespace {
 // These tests assert order and counts, never durations: where they wait, they wait for something to
 // happen (with a generous limit) or for long enough that a wrong tick would surely have come.
 
-void BlockMainThread(int Ms) { std::this_thread::sleep_for(std::chrono::milliseconds(Ms)); }
+void BlockMainThread(int Ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(Ms));
+}
 
 // Runs the event loop for about Ms milliseconds (QTest::qWait would sleep between its rounds).
 void ServeEvents(int Ms) {

@@ -15,7 +15,8 @@ using XcbReply = std::unique_ptr<T, decltype(&std::free)>;
 
 xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
   XcbReply<xcb_intern_atom_reply_t> reply(
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr),
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name),
+                            nullptr),
       &std::free);
   return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
@@ -33,7 +34,8 @@ std::string Property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, x
 // Depth-first: a window manager may have put the client window inside a frame.
 xcb_window_t Find(xcb_connection_t* c, xcb_window_t parent, const std::string& title, xcb_atom_t netName,
                   xcb_atom_t utf8) {
-  XcbReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, parent), nullptr), &std::free);
+  XcbReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, parent), nullptr),
+                                        &std::free);
   if (!tree) {
     return XCB_WINDOW_NONE;
   }

@@ -1,0 +1,14 @@
+#include "app/TimeText.h"
+
+TSplitTime SplitMs(int64_t Count) {
+  if (Count <= 0) {
+    return {};
+  }
+  const int64_t totalMinutes = Count / 60000;
+  const auto rest = static_cast<int32_t>(Count % 60000);
+  return {totalMinutes / 60, static_cast<int32_t>(totalMinutes % 60), rest / 1000, rest % 1000};
+}
+
+QString FormatHms(int64_t Hours, int32_t Minutes, int32_t Seconds) {
+  return QString::asprintf("%.2lld:%.2d:%.2d", static_cast<long long>(Hours), Minutes, Seconds);
+}

@@ -1,0 +1,188 @@
+#include "assets/FacePictures.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr QPointF kCentre{130.0, 130.0};
+constexpr double kRingInner = 104.0;
+constexpr double kRingOuter = 119.0;
+constexpr double kSegmentDegrees = 360.0 / TFacePictures::kSegments;
+constexpr double kGapDegrees = 1.7;
+
+// Qt measures angles counter-clockwise from 3 o'clock; the face counts clockwise from 12 o'clock.
+double QtAngle(double clockDegrees) {
+  return 90.0 - clockDegrees;
+}
+
+QPointF Polar(double radius, double clockDegrees) {
+  const double radians = clockDegrees * std::numbers::pi / 180.0;
+  return kCentre + QPointF(radius * std::sin(radians), -radius * std::cos(radians));
+}
+
+QRectF Circle(double radius) {
+  return {kCentre.x() - radius, kCentre.y() - radius, 2 * radius, 2 * radius};
+}
+
+// Segment k spans the k-th sixth of a minute, from k × 6° to (k + 1) × 6° clockwise, less a gap.
+QPainterPath Segment(int k) {
+  const double from = k * kSegmentDegrees + kGapDegrees / 2;
+  const double sweep = kSegmentDegrees - kGapDegrees;
+  QPainterPath path;
+  path.arcMoveTo(Circle(kRingOuter), QtAngle(from));
+  path.arcTo(Circle(kRingOuter), QtAngle(from), -sweep);
+  path.arcTo(Circle(kRingInner), QtAngle(from + sweep), sweep);
+  path.closeSubpath();
+  return path;
+}
+
+QPixmap NewLayer(qreal dpr, QSize size) {
+  QPixmap pixmap(size * dpr);
+  pixmap.setDevicePixelRatio(dpr);
+  pixmap.fill(Qt::transparent);
+  return pixmap;
+}
+
+// A recessed dark window: nearly black, with a shadowed top edge and a faint lit lower edge.
+void DrawWindow(QPainter& p, const QRectF& rect, double radius) {
+  QLinearGradient edge(rect.topLeft(), rect.bottomLeft());
+  edge.setColorAt(0.0, QColor(0, 0, 0));
+  edge.setColorAt(1.0, QColor(70, 76, 84));
+  p.setPen(QPen(QBrush(edge), 1.2));
+  p.setBrush(QColor(5, 6, 7));
+  p.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+}
+
+void DrawRing(QPainter& p, const QColor& light, const QColor& deep, bool glow) {
+  QRadialGradient fill(kCentre, kRingOuter);
+  fill.setColorAt(kRingInner / kRingOuter, deep);
+  fill.setColorAt(1.0, light);
+  for (int k = 0; k < TFacePictures::kSegments; ++k) {
+    const QPainterPath segment = Segment(k);
+    if (glow) {
+      QColor halo = light;
+      halo.setAlpha(70);
+      p.setPen(QPen(halo, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      p.setBrush(Qt::NoBrush);
+      p.drawPath(segment);
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawPath(segment);
+  }
+}
+
+void DrawDial(QPainter& p) {
+  // The square behind the dial.
+  QRadialGradient square(kCentre, 184);
+  square.setColorAt(0.0, QColor(24, 26, 30));
+  square.setColorAt(1.0, QColor(8, 9, 10));
+  p.fillRect(QRectF(0, 0, TFacePictures::kSize, TFacePictures::kSize), square);
+
+  // Bezel: brushed steel lit from the top left, with a dark groove inside it.
+  QLinearGradient steel(Polar(129, 315), Polar(129, 135));
+  steel.setColorAt(0.0, QColor(118, 126, 136));
+  steel.setColorAt(0.45, QColor(52, 57, 64));
+  steel.setColorAt(1.0, QColor(18, 20, 23));
+  p.setPen(Qt::NoPen);
+  p.setBrush(steel);
+  p.drawEllipse(Circle(129));
+  p.setBrush(QColor(6, 7, 8));
+  p.drawEllipse(Circle(124.5));
+
+  // Dial: a soft light in the middle, darker towards the rim.
+  QRadialGradient dial(kCentre - QPointF(0, 24), 140);
+  dial.setColorAt(0.0, QColor(40, 44, 50));
+  dial.setColorAt(0.7, QColor(21, 23, 27));
+  dial.setColorAt(1.0, QColor(12, 13, 15));
+  p.setBrush(dial);
+  p.drawEllipse(Circle(123));
+
+  // The ring, all dark.
+  DrawRing(p, QColor(56, 61, 68), QColor(38, 42, 47), false);
+
+  // A small white tick at every fifth position, just inside the ring.
+  p.setPen(QPen(QColor(236, 240, 244), 2.0, Qt::SolidLine, Qt::FlatCap));
+  for (int k = 0; k < TFacePictures::kSegments; k += 5) {
+    p.drawLine(Polar(kRingInner - 3, k * kSegmentDegrees),
+               Polar(kRingInner - (k % 15 == 0 ? 10 : 7), k * kSegmentDegrees));
+  }
+
+  DrawWindow(p, TFacePictures::kDateWindow, 7);
+  DrawWindow(p, TFacePictures::kDigitWindow, 8);
+
+  // The printed caption line and the five lamp sockets below it.
+  QFont caption(QStringLiteral("Arial"));
+  caption.setPixelSize(6);
+  p.setFont(caption);
+  p.setPen(QColor(128, 134, 142));
+  p.drawText(QRectF(95, 160, 70, 10), Qt::AlignCenter, QStringLiteral("DIGITAL TAVENDRY"));
+  for (const int left : {81, 102, 122, 142, 162}) {
+    DrawWindow(p, QRectF(left - 2, 177, 20, 15), 3);
+  }
+}
+
+}  // namespace
+
+TFacePictures::TFacePictures(qreal DevicePixelRatio) {
+  const QSize size(kSize, kSize);
+  FDial = NewLayer(DevicePixelRatio, size);
+  FBlueRing = NewLayer(DevicePixelRatio, size);
+  FRedRing = NewLayer(DevicePixelRatio, size);
+  {
+    QPainter p(&FDial);
+    p.setRenderHint(QPainter::Antialiasing);
+    DrawDial(p);
+  }
+  {
+    QPainter p(&FBlueRing);
+    p.setRenderHint(QPainter::Antialiasing);
+    DrawRing(p, QColor(120, 200, 255), QColor(20, 120, 255), true);
+  }
+  {
+    QPainter p(&FRedRing);
+    p.setRenderHint(QPainter::Antialiasing);
+    DrawRing(p, QColor(255, 112, 96), QColor(228, 28, 24), true);
+  }
+}
+
+void TFacePictures::Paint(QPainter& Painter, int Second) const {
+  Painter.drawPixmap(0, 0, FDial);
+  if (Second == 0) {
+    Painter.drawPixmap(0, 0, FRedRing);
+    return;
+  }
+  // The lit part: a pie from 12 o'clock clockwise over Second sixths of a minute. Its edges fall in the
+  // gaps between segments, so the clip needs no antialiasing.
+  QPainterPath pie(kCentre);
+  pie.arcTo(Circle(kSize), QtAngle(0), -Second * kSegmentDegrees);
+  pie.closeSubpath();
+  Painter.save();
+  Painter.setClipPath(pie);
+  Painter.drawPixmap(0, 0, FBlueRing);
+  Painter.restore();
+}
+
+QPixmap TFacePictures::Picture(int Second) const {
+  QPixmap picture = NewLayer(FDial.devicePixelRatio(), QSize(kSize, kSize));
+  QPainter p(&picture);
+  Paint(p, Second);
+  return picture;
+}
+
+QPixmap LampPicture(qreal DevicePixelRatio) {
+  QPixmap lamp = NewLayer(DevicePixelRatio, QSize(30, 20));
+  QPainter p(&lamp);
+  QLinearGradient fill(0, 0, 0, 20);
+  fill.setColorAt(0.0, QColor(150, 215, 255));
+  fill.setColorAt(0.35, QColor(40, 150, 255));
+  fill.setColorAt(1.0, QColor(16, 100, 230));
+  p.fillRect(QRect(0, 0, 30, 20), fill);
+  return lamp;
+}
