@@ -1,5 +1,7 @@
 #include "assets/FacePictures.h"
 
+#include "assets/Drawing.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -40,23 +42,6 @@ QPainterPath Segment(int k) {
   path.arcTo(Circle(kRingInner), QtAngle(from + sweep), sweep);
   path.closeSubpath();
   return path;
-}
-
-QPixmap NewLayer(qreal dpr, QSize size) {
-  QPixmap pixmap(size * dpr);
-  pixmap.setDevicePixelRatio(dpr);
-  pixmap.fill(Qt::transparent);
-  return pixmap;
-}
-
-// A recessed dark window: nearly black, with a shadowed top edge and a faint lit lower edge.
-void DrawWindow(QPainter& p, const QRectF& rect, double radius) {
-  QLinearGradient edge(rect.topLeft(), rect.bottomLeft());
-  edge.setColorAt(0.0, QColor(0, 0, 0));
-  edge.setColorAt(1.0, QColor(70, 76, 84));
-  p.setPen(QPen(QBrush(edge), 1.2));
-  p.setBrush(QColor(5, 6, 7));
-  p.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
 }
 
 void DrawRing(QPainter& p, const QColor& light, const QColor& deep, bool glow) {
@@ -114,8 +99,8 @@ void DrawDial(QPainter& p) {
                Polar(kRingInner - (k % 15 == 0 ? 10 : 7), k * kSegmentDegrees));
   }
 
-  DrawWindow(p, TFacePictures::kDateWindow, 7);
-  DrawWindow(p, TFacePictures::kDigitWindow, 8);
+  DrawRecess(p, TFacePictures::kDateWindow, 7);
+  DrawRecess(p, TFacePictures::kDigitWindow, 8);
 
   // The printed caption line and the five lamp sockets below it.
   QFont caption(QStringLiteral("Arial"));
@@ -124,7 +109,7 @@ void DrawDial(QPainter& p) {
   p.setPen(QColor(128, 134, 142));
   p.drawText(QRectF(95, 160, 70, 10), Qt::AlignCenter, QStringLiteral("DIGITAL TAVENDRY"));
   for (const int left : {81, 102, 122, 142, 162}) {
-    DrawWindow(p, QRectF(left - 2, 177, 20, 15), 3);
+    DrawRecess(p, QRectF(left - 2, 177, 20, 15), 3);
   }
 }
 
@@ -132,9 +117,9 @@ void DrawDial(QPainter& p) {
 
 TFacePictures::TFacePictures(qreal DevicePixelRatio) {
   const QSize size(kSize, kSize);
-  FDial = NewLayer(DevicePixelRatio, size);
-  FBlueRing = NewLayer(DevicePixelRatio, size);
-  FRedRing = NewLayer(DevicePixelRatio, size);
+  FDial = NewPicture(DevicePixelRatio, size);
+  FBlueRing = NewPicture(DevicePixelRatio, size);
+  FRedRing = NewPicture(DevicePixelRatio, size);
   {
     QPainter p(&FDial);
     p.setRenderHint(QPainter::Antialiasing);
@@ -170,14 +155,14 @@ void TFacePictures::Paint(QPainter& Painter, int Second) const {
 }
 
 QPixmap TFacePictures::Picture(int Second) const {
-  QPixmap picture = NewLayer(FDial.devicePixelRatio(), QSize(kSize, kSize));
+  QPixmap picture = NewPicture(FDial.devicePixelRatio(), QSize(kSize, kSize));
   QPainter p(&picture);
   Paint(p, Second);
   return picture;
 }
 
 QPixmap LampPicture(qreal DevicePixelRatio) {
-  QPixmap lamp = NewLayer(DevicePixelRatio, QSize(30, 20));
+  QPixmap lamp = NewPicture(DevicePixelRatio, QSize(30, 20));
   QPainter p(&lamp);
   QLinearGradient fill(0, 0, 0, 20);
   fill.setColorAt(0.0, QColor(150, 215, 255));

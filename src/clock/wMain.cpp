@@ -9,7 +9,9 @@
 #include "app/TimeText.h"
 #include "assets/FacePictures.h"
 #include "clock/FaceImage.h"
+#include "components/PictBtn.h"
 #include "components/SVATimer.h"
+#include "control/WControl.h"
 #include "platform/LocalClock.h"
 
 TFrmMain* FrmMain = nullptr;
@@ -97,6 +99,7 @@ TFrmMain::TFrmMain(QWidget* Parent)
   ClockTimer->SetOnTimer([this](QObject* Sender) { ClockTimerTimer(Sender); });
   StopWTimer = new TSVATimer(this);
   StopWTimer->SetInterval(100);
+  StopWTimer->SetOnTimer([this](QObject* Sender) { StopWTimerTimer(Sender); });
 }
 
 TFrmMain::~TFrmMain() = default;
@@ -219,6 +222,37 @@ void TFrmMain::ClockTimerTimer(QObject* /*Sender*/) {
       break;
   }
   FState.FLastSec = s;
+}
+
+void TFrmMain::StopWTimerTimer(QObject* /*Sender*/) {
+  constexpr int64_t kDayMs = 86400000;
+  const int64_t interval = StopWTimer->Interval();
+  if (FState.FCountDir == 0) {
+    FState.FTimerMs += interval;
+    if (FState.FTimerMs == kDayMs) {  // only equality wraps: a value set above a day counts on
+      FState.FTimerMs = 0;
+    }
+  } else if (FState.FCountDir == 1) {
+    FState.FTimerMs -= interval;
+    // The countdown ends one interval after zero: stopped, counting up, at zero, with the keys to match.
+    if (FState.FTimerMs < 0) {
+      FrmCntrl->AtimerStopBtn->Click();
+      FrmCntrl->AtimerStopBtn->SetDown(true);
+      FrmCntrl->BTimerCUpBtn->Click();
+      FrmCntrl->BTimerCUpBtn->SetDown(true);
+      FrmCntrl->AtimerResetBtn->Click();
+    }
+  }
+  // Each text is rewritten only when what it shows changes.
+  const TSplitTime split = SplitMs(FState.FTimerMs);
+  if (split.Seconds != FState.FLastStopWSec) {
+    StopWDspLbl->setText(FormatHms(split.Hours, split.Minutes, split.Seconds) + u'.');
+    FState.FLastStopWSec = split.Seconds;
+  }
+  if (const int32_t tenth = split.Milliseconds / 100; tenth != FState.FLastStopWTenth) {
+    StopWDspMsLbl->setText(QString::number(tenth));
+    FState.FLastStopWTenth = tenth;
+  }
 }
 
 void TFrmMain::ShowSecLamps() {

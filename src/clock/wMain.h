@@ -34,6 +34,8 @@ class TFrmMain : public QWidget {
 
   // The clock tick, about every 15 ms; it does its work only in the first tick of a new second.
   void ClockTimerTimer(QObject* Sender);
+  // The timer tick, every 100 ms while the timer runs: one interval up or down, then the display.
+  void StopWTimerTimer(QObject* Sender);
   // Lights the second lamps from the units digit of the seconds shown.
   void ShowSecLamps();
   // Brings the date up to date when the day shown is not today's, and writes the weekday.

@@ -1,18 +1,165 @@
 #include "control/WControl.h"
 
+#include <QLabel>
+
 #include "app/Settings.h"
+#include "assets/PanelPictures.h"
+#include "clock/wMain.h"
+#include "components/PictBtn.h"
+#include "components/SVATimer.h"
+#include "platform/ClickArea.h"
 
 TFrmCntrl* FrmCntrl = nullptr;
 
+namespace {
+
+QWidget* NewPanel(QWidget* parent, const QRect& place, const QColor& colour) {
+  auto* panel = new QWidget(parent);
+  panel->setGeometry(place);
+  panel->setAutoFillBackground(true);
+  QPalette palette = panel->palette();
+  palette.setColor(QPalette::Window, colour);
+  panel->setPalette(palette);
+  return panel;
+}
+
+QLabel* NewPicture(QWidget* parent, const QPixmap& picture) {
+  auto* label = new QLabel(parent);
+  label->setPixmap(picture);
+  label->setGeometry(QRect(QPoint(0, 0), parent->size()));
+  return label;
+}
+
+QLabel* NewText(QWidget* parent, const QString& text, QPoint place, int pixels, const QColor& colour) {
+  auto* label = new QLabel(text, parent);
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(pixels);
+  font.setBold(true);
+  label->setFont(font);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  label->setPalette(palette);
+  label->move(place);
+  label->adjustSize();
+  return label;
+}
+
+TClickArea* NewClickArea(QWidget* parent, const QRect& place, const QString& name) {
+  auto* area = new TClickArea(parent);
+  area->setGeometry(place);
+  area->setAccessibleName(name);
+  return area;
+}
+
+// A key of the panel: drawn from its pictures only, black behind them, no focus.
+TPictureButton* NewKey(QWidget* parent, const QRect& place, TKeyGlyph glyph, const QString& name, qreal dpr,
+                       int group = 0, bool down = false) {
+  auto* key = new TPictureButton(parent);
+  key->setGeometry(place);
+  key->SetButtonStyle(TButtonStyle::bsNone);
+  key->SetDrawCaption(false);
+  key->SetFocusStyle(TFocusStyle::bfsNone);
+  key->SetColor(Qt::black);
+  key->SetStretch(false);
+  key->SetTransparent(false);
+  const TKeyPictures pictures = KeyPictures(glyph, place.size(), dpr);
+  key->SetPicture(pictures.Normal);
+  key->SetPictureLocked(pictures.Locked);
+  key->SetPicturePushed(pictures.Pushed);
+  key->SetPictureDisable(pictures.Disabled);
+  key->SetGroupIndex(group);
+  key->SetDown(down);
+  key->setAccessibleName(name);
+  key->setToolTip(name);
+  return key;
+}
+
+// Binds a control's click to a handler of the panel.
+template <class TControl>
+void OnClick(TControl* control, TFrmCntrl* panel, void (TFrmCntrl::*handler)(QObject*)) {
+  control->OnClick = [panel, handler](QObject* sender) { (panel->*handler)(sender); };
+}
+
+}  // namespace
+
 TFrmCntrl::TFrmCntrl(QWidget* Owner)
     : QWidget(Owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+  setWindowTitle(QStringLiteral("Tavendry control panel"));
   setAutoFillBackground(true);
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, QColor::fromRgb(kBackground));
   setPalette(palette);
+
+  const qreal dpr = devicePixelRatioF();
+  MMPanel1 = NewPanel(this, {0, 0, 285, 315}, Qt::gray);
+  CreateTimerPanel(dpr);
+  CreateClockPanel(dpr);
+  CreateCalculatorStrip(dpr);
 }
 
 TFrmCntrl::~TFrmCntrl() = default;
+
+void TFrmCntrl::CreateTimerPanel(qreal Dpr) {
+  ATimerControlPnl = NewPanel(MMPanel1, {0, 0, 285, 315}, Qt::black);
+  ATimerControlPnl->hide();
+  Image1 = NewPicture(ATimerControlPnl, TimerPanelPicture(Dpr));
+  AtimerModeBtn1 = NewClickArea(ATimerControlPnl, {3, 5, 141, 43}, QStringLiteral("Clock mode"));
+  AtimerStbBtn =
+      NewKey(ATimerControlPnl, {37, 58, 68, 68}, TKeyGlyph::Standby, QStringLiteral("Stand-by"), Dpr, 20);
+  AtimerStartBtn =
+      NewKey(ATimerControlPnl, {109, 58, 68, 68}, TKeyGlyph::Start, QStringLiteral("Start"), Dpr, 20);
+  AtimerStopBtn =
+      NewKey(ATimerControlPnl, {181, 58, 68, 68}, TKeyGlyph::Stop, QStringLiteral("Stop"), Dpr, 20, true);
+  AtimerResetBtn =
+      NewKey(ATimerControlPnl, {37, 162, 68, 68}, TKeyGlyph::Reset, QStringLiteral("Reset"), Dpr);
+  AtimerTmSetBtn =
+      NewKey(ATimerControlPnl, {109, 163, 68, 68}, TKeyGlyph::TimeSet, QStringLiteral("Set timer"), Dpr);
+  BTimerCUpBtn = NewKey(ATimerControlPnl, {37, 249, 107, 47}, TKeyGlyph::CountUp, QStringLiteral("Count up"),
+                        Dpr, 12, true);
+  BTimerCDwnBtn = NewKey(ATimerControlPnl, {144, 249, 107, 47}, TKeyGlyph::CountDown,
+                         QStringLiteral("Count down"), Dpr, 12);
+  OnClick(AtimerModeBtn1, this, &TFrmCntrl::AtimerModeBtn1Click);
+  OnClick(AtimerStbBtn, this, &TFrmCntrl::AtimerStbBtnClick);
+  OnClick(AtimerStartBtn, this, &TFrmCntrl::AtimerStartBtnClick);
+  OnClick(AtimerStopBtn, this, &TFrmCntrl::AtimerStopBtnClick);
+  OnClick(AtimerResetBtn, this, &TFrmCntrl::AtimerResetBtnClick);
+  OnClick(AtimerTmSetBtn, this, &TFrmCntrl::AtimerTmSetBtnClick);
+  OnClick(BTimerCUpBtn, this, &TFrmCntrl::BTimerCUpBtnClick);
+  OnClick(BTimerCDwnBtn, this, &TFrmCntrl::BTimerCDwnBtnClick);
+}
+
+void TFrmCntrl::CreateClockPanel(qreal Dpr) {
+  ClockCntlPnl = NewPanel(this, {0, 0, 285, 315}, Qt::black);
+  Image3 = NewPicture(ClockCntlPnl, ClockPanelPicture(Dpr));
+  AtimerModeBtn2 = NewClickArea(ClockCntlPnl, {144, 0, 141, 43}, QStringLiteral("Timer mode"));
+  Label1 = NewText(ClockCntlPnl, QStringLiteral("target time"), {16, 60}, 12, QColor(255, 64, 64));
+  AlermTimeLbl = NewText(ClockCntlPnl, QStringLiteral("00:00:00"), {20, 76}, 40, Qt::white);
+  AlermTimeLbl->setGeometry(20, 76, 175, 66);
+  AlermTimeLbl->setAlignment(Qt::AlignCenter);
+  AlermTimeSetBtn =
+      NewKey(ClockCntlPnl, {207, 95, 66, 55}, TKeyGlyph::TimeSet, QStringLiteral("Set target"), Dpr);
+  Label2 = NewText(ClockCntlPnl, QStringLiteral("remain / diff"), {16, 179}, 12, Qt::white);
+  RemOffBtn =
+      NewKey(ClockCntlPnl, {17, 220, 85, 68}, TKeyGlyph::Off, QStringLiteral("Remaining off"), Dpr, 20, true);
+  RemTimeBtn =
+      NewKey(ClockCntlPnl, {101, 220, 85, 68}, TKeyGlyph::Time, QStringLiteral("Remaining time"), Dpr, 20);
+  RemSecBtn =
+      NewKey(ClockCntlPnl, {186, 220, 85, 68}, TKeyGlyph::Sec, QStringLiteral("Remaining seconds"), Dpr, 20);
+  OnClick(AtimerModeBtn2, this, &TFrmCntrl::AtimerModeBtn2Click);
+  OnClick(AlermTimeSetBtn, this, &TFrmCntrl::AlermTimeSetBtnClick);
+  OnClick(RemOffBtn, this, &TFrmCntrl::RemOffBtnClick);
+  OnClick(RemTimeBtn, this, &TFrmCntrl::RemTimeBtnClick);
+  OnClick(RemSecBtn, this, &TFrmCntrl::RemSecBtnClick);
+}
+
+void TFrmCntrl::CreateCalculatorStrip(qreal Dpr) {
+  MMPanel2 = NewPanel(this, {0, 315, 285, 65}, QColor::fromRgb(kBackground));
+  Image2 = NewPicture(MMPanel2, StripPicture(Dpr));
+  NrKirikaeBtn2 =
+      NewKey(MMPanel2, {5, 5, 277, 54}, TKeyGlyph::TimeCalc, QStringLiteral("Time calculator"), Dpr);
+  NrKirikaeBtn2->SetColorChange(false);
+  OnClick(NrKirikaeBtn2, this, &TFrmCntrl::NrKirikaeBtn2Click);
+}
 
 void TFrmCntrl::FormCreate() {
   const TIniFile ini(SettingsFilePath());
@@ -20,5 +167,92 @@ void TFrmCntrl::FormCreate() {
   FStartLevel = ini.ReadInteger("TRIGGER", "STARTLEVEL", -60);
   FInputDevNo = ini.ReadInteger("Main", "InputDevNo", 0);
   setFixedSize(kSize);
+  // The clock panel lies over the timer panel, in its place.
+  ClockCntlPnl->setParent(MMPanel1);
+  ClockCntlPnl->move(ATimerControlPnl->pos());
+  ClockCntlPnl->show();
   FContext = 0;
+}
+
+void TFrmCntrl::BTimerCUpBtnClick(QObject* /*Sender*/) {
+  FrmMain->State().FCountDir = 0;
+}
+
+void TFrmCntrl::BTimerCDwnBtnClick(QObject* /*Sender*/) {
+  FrmMain->State().FCountDir = 1;
+}
+
+void TFrmCntrl::AtimerStartBtnClick(QObject* /*Sender*/) {
+  FrmMain->StopWTimer->SetEnabled(true);
+}
+
+void TFrmCntrl::AtimerStopBtnClick(QObject* /*Sender*/) {
+  FrmMain->StopWTimer->SetEnabled(false);
+}
+
+void TFrmCntrl::AtimerResetBtnClick(QObject* /*Sender*/) {
+  FrmMain->State().FTimerMs = 0;
+  FrmMain->StopWDspLbl->setText(QStringLiteral("00:00:00."));
+  FrmMain->StopWDspMsLbl->setText(QStringLiteral("0"));
+}
+
+void TFrmCntrl::ShowRemaining(int32_t Mode) {
+  FrmMain->WeekLbl->setVisible(Mode == 0);
+  FrmMain->DateLbl->setVisible(Mode == 0);
+  FrmMain->RemLbl->setVisible(Mode != 0);
+  FrmMain->State().FRemMode = Mode;
+}
+
+void TFrmCntrl::RemOffBtnClick(QObject* /*Sender*/) {
+  ShowRemaining(0);
+}
+
+void TFrmCntrl::RemTimeBtnClick(QObject* /*Sender*/) {
+  ShowRemaining(1);
+}
+
+void TFrmCntrl::RemSecBtnClick(QObject* /*Sender*/) {
+  ShowRemaining(2);
+}
+
+void TFrmCntrl::AtimerModeBtn1Click(QObject* /*Sender*/) {
+  for (QWidget* shown : {FrmMain->TimeDspLbl, FrmMain->WeekLbl, FrmMain->DateLbl}) {
+    shown->show();
+  }
+  for (QWidget* hidden : {FrmMain->ClockSubDspLbl, FrmMain->StopWDspLbl, FrmMain->StopWDspMsLbl}) {
+    hidden->hide();
+  }
+  AtimerStopBtn->Click();
+  AtimerStopBtn->SetDown(true);
+  ATimerControlPnl->hide();
+  ClockCntlPnl->show();
+  FContext = 0;
+}
+
+void TFrmCntrl::AtimerModeBtn2Click(QObject* /*Sender*/) {
+  RemOffBtn->Click();
+  RemOffBtn->SetDown(true);
+  for (QWidget* hidden : {FrmMain->TimeDspLbl, FrmMain->WeekLbl, FrmMain->DateLbl}) {
+    hidden->hide();
+  }
+  for (QWidget* shown : {FrmMain->ClockSubDspLbl, FrmMain->StopWDspLbl, FrmMain->StopWDspMsLbl}) {
+    shown->show();
+  }
+  ATimerControlPnl->show();
+  ClockCntlPnl->hide();
+  FContext = 1;
+}
+
+// The audio stand-by, the time editor and the calculator come with their own windows and inputs; until
+// then these keys latch (stand-by) or flash (the others) and do nothing more.
+void TFrmCntrl::AtimerStbBtnClick(QObject* /*Sender*/) {
+}
+
+void TFrmCntrl::AtimerTmSetBtnClick(QObject* /*Sender*/) {
+}
+
+void TFrmCntrl::AlermTimeSetBtnClick(QObject* /*Sender*/) {
+}
+
+void TFrmCntrl::NrKirikaeBtn2Click(QObject* /*Sender*/) {
 }

@@ -4,8 +4,14 @@
 
 #include <cstdint>
 
-// The control panel: modes, latched keys and the target-time text. The hot keys work it whether or not
-// it is on screen.
+class QLabel;
+class TClickArea;
+class TPictureButton;
+
+// The control panel: the clock panel (target time, remaining display) laid over the timer panel
+// (stand-by, start, stop, reset, time set, direction), the tabs between them and the calculator key.
+// Its actions write the clock state and switch the main window's displays; the hot keys run the same
+// actions, whether or not the panel is on screen.
 class TFrmCntrl : public QWidget {
  public:
   static constexpr QSize kSize{285, 380};
@@ -14,7 +20,8 @@ class TFrmCntrl : public QWidget {
   explicit TFrmCntrl(QWidget* Owner);
   ~TFrmCntrl() override;
 
-  // Reads the panel's position, the audio start level and the input device from the settings file.
+  // Reads the panel's position, the audio start level and the input device from the settings file and
+  // lays the clock panel over the timer panel.
   void FormCreate();
 
   int32_t StartLevel() const { return FStartLevel; }
@@ -22,10 +29,59 @@ class TFrmCntrl : public QWidget {
   // 0 clock mode, 1 timer mode, 2 while the time editor is shown, 3 while the calculator is shown.
   int32_t Context() const { return FContext; }
 
+  // Actions.
+  void BTimerCUpBtnClick(QObject* Sender);
+  void BTimerCDwnBtnClick(QObject* Sender);
+  void AtimerStartBtnClick(QObject* Sender);
+  void AtimerStopBtnClick(QObject* Sender);
+  void AtimerResetBtnClick(QObject* Sender);
+  void RemOffBtnClick(QObject* Sender);
+  void RemTimeBtnClick(QObject* Sender);
+  void RemSecBtnClick(QObject* Sender);
+  void AtimerModeBtn1Click(QObject* Sender);  // to clock mode
+  void AtimerModeBtn2Click(QObject* Sender);  // to timer mode
+  void AtimerStbBtnClick(QObject* Sender);
+  void AtimerTmSetBtnClick(QObject* Sender);
+  void AlermTimeSetBtnClick(QObject* Sender);
+  void NrKirikaeBtn2Click(QObject* Sender);
+
+  // Controls, named as on the form.
+  QWidget* MMPanel1 = nullptr;
+  QWidget* ATimerControlPnl = nullptr;
+  QLabel* Image1 = nullptr;
+  TClickArea* AtimerModeBtn1 = nullptr;
+  TPictureButton* AtimerStbBtn = nullptr;
+  TPictureButton* AtimerStartBtn = nullptr;
+  TPictureButton* AtimerStopBtn = nullptr;
+  TPictureButton* AtimerResetBtn = nullptr;
+  TPictureButton* AtimerTmSetBtn = nullptr;
+  TPictureButton* BTimerCUpBtn = nullptr;
+  TPictureButton* BTimerCDwnBtn = nullptr;
+  QWidget* ClockCntlPnl = nullptr;
+  QLabel* Image3 = nullptr;
+  TClickArea* AtimerModeBtn2 = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* AlermTimeLbl = nullptr;
+  TPictureButton* AlermTimeSetBtn = nullptr;
+  QLabel* Label2 = nullptr;
+  TPictureButton* RemOffBtn = nullptr;
+  TPictureButton* RemTimeBtn = nullptr;
+  TPictureButton* RemSecBtn = nullptr;
+  QWidget* MMPanel2 = nullptr;
+  QLabel* Image2 = nullptr;
+  TPictureButton* NrKirikaeBtn2 = nullptr;
+
  private:
+  void CreateTimerPanel(qreal Dpr);
+  void CreateClockPanel(qreal Dpr);
+  void CreateCalculatorStrip(qreal Dpr);
+  // Which remaining display the main window shows: the date and weekday (mode 0) or the remaining time.
+  void ShowRemaining(int32_t Mode);
+
+  int32_t FContext = 0;
+  bool FStandby = false;
   int32_t FStartLevel = 0;
   int32_t FInputDevNo = 0;
-  int32_t FContext = 0;
 };
 
 extern TFrmCntrl* FrmCntrl;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "QtPrinters.h"
+
 #include "TempDir.h"
 #include "calculator/Dentaku.h"
 #include "clock/wMain.h"
@@ -59,7 +61,7 @@ TEST_F(FormsTest, WindowsHaveTheirCaptionsFramesAndSizes) {
   };
   const TWindowCase cases[] = {
       {FrmMain, QStringLiteral("Tavendry"), Qt::Window, false, true, TFrmMain::kOuterSize},
-      {FrmCntrl, QString(), Qt::Tool, true, false, QSize(285, 380)},
+      {FrmCntrl, QStringLiteral("Tavendry control panel"), Qt::Tool, true, false, QSize(285, 380)},
       {FrmTimeSpin, QStringLiteral("TIME EDITOR"), Qt::Tool, false, false, QSize(599, 377)},
       {Frmdentaku, QStringLiteral("時間電卓"), Qt::Tool, false, true, QSize(1117, 569)},
   };

@@ -1,4 +1,6 @@
 #include "components/SVATimer.h"
+#include "components/SVATimerFd.h"
+#include "components/SVATimerThread.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -27,6 +29,17 @@ void ServeEvents(int Ms) {
   loop.exec();
 }
 
+// Every test runs against both workers: the timerfd one that Linux uses and the portable thread.
+struct TWorkerCase {
+  const char* Name;
+  TSVATimerWorkerFactory Factory;
+};
+
+class SVATimerTest : public ::testing::TestWithParam<TWorkerCase> {
+ protected:
+  static const TSVATimerWorkerFactory& Factory() { return GetParam().Factory; }
+};
+
 struct TTickCounter {
   int Count = 0;
   TSVATimer::TNotifyEvent Handler() {
@@ -34,8 +47,8 @@ struct TTickCounter {
   }
 };
 
-TEST(SVATimerTest, StartsDisabledWithItsDefaults) {
-  TSVATimer timer(nullptr);
+TEST_P(SVATimerTest, StartsDisabledWithItsDefaults) {
+  TSVATimer timer(nullptr, Factory());
   EXPECT_FALSE(timer.Enabled());
   EXPECT_EQ(timer.Interval(), 1000u);
   EXPECT_EQ(timer.ThreadPriority(), TThreadPriority::tpNormal);
@@ -43,8 +56,8 @@ TEST(SVATimerTest, StartsDisabledWithItsDefaults) {
   EXPECT_EQ(timer.ThreadPriority(), TThreadPriority::tpHigher);
 }
 
-TEST(SVATimerTest, TicksArriveOnTheMainThreadWithTheTimerAsSender) {
-  TSVATimer timer(nullptr);
+TEST_P(SVATimerTest, TicksArriveOnTheMainThreadWithTheTimerAsSender) {
+  TSVATimer timer(nullptr, Factory());
   int count = 0;
   timer.SetOnTimer([&](QObject* sender) {
     EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
@@ -56,8 +69,8 @@ TEST(SVATimerTest, TicksArriveOnTheMainThreadWithTheTimerAsSender) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return count >= 3; }, 10000));
 }
 
-TEST(SVATimerTest, FirstTickComesAFullIntervalAfterEnabling) {
-  TSVATimer timer(nullptr);
+TEST_P(SVATimerTest, FirstTickComesAFullIntervalAfterEnabling) {
+  TSVATimer timer(nullptr, Factory());
   TTickCounter ticks;
   timer.SetOnTimer(ticks.Handler());
   timer.SetInterval(60000);
@@ -66,8 +79,8 @@ TEST(SVATimerTest, FirstTickComesAFullIntervalAfterEnabling) {
   EXPECT_EQ(ticks.Count, 0);
 }
 
-TEST(SVATimerTest, ZeroIntervalNeverTicks) {
-  TSVATimer timer(nullptr);
+TEST_P(SVATimerTest, ZeroIntervalNeverTicks) {
+  TSVATimer timer(nullptr, Factory());
   TTickCounter ticks;
   timer.SetOnTimer(ticks.Handler());
   timer.SetInterval(0);
@@ -80,10 +93,10 @@ TEST(SVATimerTest, ZeroIntervalNeverTicks) {
 
 // Setting a property to the value it has must not restart the period: a timer of 100 ms poked every
 // 20 ms still ticks, where one restarted by each poke would never reach its deadline.
-TEST(SVATimerTest, SettingTheSameValueDoesNotRestartThePeriod) {
+TEST_P(SVATimerTest, SettingTheSameValueDoesNotRestartThePeriod) {
   for (const bool pokeInterval : {false, true}) {
     SCOPED_TRACE(pokeInterval ? "Interval" : "Enabled");
-    TSVATimer timer(nullptr);
+    TSVATimer timer(nullptr, Factory());
     TTickCounter ticks;
     timer.SetOnTimer(ticks.Handler());
     timer.SetInterval(100);
@@ -101,8 +114,8 @@ TEST(SVATimerTest, SettingTheSameValueDoesNotRestartThePeriod) {
   }
 }
 
-TEST(SVATimerTest, ChangingTheIntervalRestartsWithTheNewPeriod) {
-  TSVATimer timer(nullptr);
+TEST_P(SVATimerTest, ChangingTheIntervalRestartsWithTheNewPeriod) {
+  TSVATimer timer(nullptr, Factory());
   TTickCounter ticks;
   timer.SetOnTimer(ticks.Handler());
   timer.SetInterval(5);
@@ -117,8 +130,8 @@ TEST(SVATimerTest, ChangingTheIntervalRestartsWithTheNewPeriod) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return ticks.Count >= before + 2; }, 10000));
 }
 
-TEST(SVATimerTest, DisablingInsideTheTickEndsTheTicks) {
-  TSVATimer timer(nullptr);
+TEST_P(SVATimerTest, DisablingInsideTheTickEndsTheTicks) {
+  TSVATimer timer(nullptr, Factory());
   int count = 0;
   timer.SetOnTimer([&](QObject*) {
     ++count;
@@ -131,8 +144,8 @@ TEST(SVATimerTest, DisablingInsideTheTickEndsTheTicks) {
   EXPECT_EQ(count, 1);
 }
 
-TEST(SVATimerTest, DisablingAndEnablingInsideTheTickKeepsItTicking) {
-  TSVATimer timer(nullptr);
+TEST_P(SVATimerTest, DisablingAndEnablingInsideTheTickKeepsItTicking) {
+  TSVATimer timer(nullptr, Factory());
   int count = 0;
   timer.SetOnTimer([&](QObject*) {
     timer.SetEnabled(false);
@@ -146,8 +159,8 @@ TEST(SVATimerTest, DisablingAndEnablingInsideTheTickKeepsItTicking) {
 
 // While the main thread is blocked, ticks fall due and one is handed over; none of them may run once
 // the timer has been disabled.
-TEST(SVATimerTest, NoTickAfterDisablingEvenOneOnItsWay) {
-  TSVATimer timer(nullptr);
+TEST_P(SVATimerTest, NoTickAfterDisablingEvenOneOnItsWay) {
+  TSVATimer timer(nullptr, Factory());
   TTickCounter ticks;
   timer.SetOnTimer(ticks.Handler());
   timer.SetInterval(2);
@@ -158,8 +171,8 @@ TEST(SVATimerTest, NoTickAfterDisablingEvenOneOnItsWay) {
   EXPECT_EQ(ticks.Count, 0);
 }
 
-TEST(SVATimerTest, ReenablingDropsATickOfThePreviousRun) {
-  TSVATimer timer(nullptr);
+TEST_P(SVATimerTest, ReenablingDropsATickOfThePreviousRun) {
+  TSVATimer timer(nullptr, Factory());
   TTickCounter ticks;
   timer.SetOnTimer(ticks.Handler());
   timer.SetInterval(20);
@@ -172,8 +185,8 @@ TEST(SVATimerTest, ReenablingDropsATickOfThePreviousRun) {
   EXPECT_EQ(ticks.Count, 0);
 }
 
-TEST(SVATimerTest, ExceptionsFromTheHandlerAreDropped) {
-  TSVATimer timer(nullptr);
+TEST_P(SVATimerTest, ExceptionsFromTheHandlerAreDropped) {
+  TSVATimer timer(nullptr, Factory());
   int count = 0;
   timer.SetOnTimer([&](QObject*) {
     ++count;
@@ -184,11 +197,11 @@ TEST(SVATimerTest, ExceptionsFromTheHandlerAreDropped) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return count >= 3; }, 10000));
 }
 
-TEST(SVATimerTest, DestructionWithATickInFlightNeitherTicksNorHangs) {
+TEST_P(SVATimerTest, DestructionWithATickInFlightNeitherTicksNorHangs) {
   for (int round = 0; round < 20; ++round) {
     int count = 0;
     {
-      TSVATimer timer(nullptr);
+      TSVATimer timer(nullptr, Factory());
       timer.SetOnTimer([&](QObject*) { ++count; });
       timer.SetInterval(1);
       timer.SetEnabled(true);
@@ -199,8 +212,8 @@ TEST(SVATimerTest, DestructionWithATickInFlightNeitherTicksNorHangs) {
   }
 }
 
-TEST(SVATimerTest, HandlerMayDestroyItsOwnTimer) {
-  auto* timer = new TSVATimer(nullptr);
+TEST_P(SVATimerTest, HandlerMayDestroyItsOwnTimer) {
+  auto* timer = new TSVATimer(nullptr, Factory());
   int count = 0;
   timer->SetOnTimer([&](QObject*) {
     ++count;
@@ -213,9 +226,9 @@ TEST(SVATimerTest, HandlerMayDestroyItsOwnTimer) {
   EXPECT_EQ(count, 1);
 }
 
-TEST(SVATimerTest, TwoTimersTickIndependentlyAndNeverOverlap) {
-  TSVATimer fast(nullptr);
-  TSVATimer slow(nullptr);
+TEST_P(SVATimerTest, TwoTimersTickIndependentlyAndNeverOverlap) {
+  TSVATimer fast(nullptr, Factory());
+  TSVATimer slow(nullptr, Factory());
   bool inTick = false;
   bool overlapped = false;
   int fastCount = 0;
@@ -247,8 +260,8 @@ TEST(SVATimerTest, TwoTimersTickIndependentlyAndNeverOverlap) {
 // Periods that fell due while the main thread was busy are delivered right after it, so counted ticks
 // keep up with the time that passed: 1000 ms of blocking with a 10 ms period leaves about 100 ticks to
 // deliver, where a timer that only waits for the next boundary would deliver about 10 in the 100 ms after.
-TEST(SVATimerTest, PeriodsThatFellDueWhileBlockedAreDelivered) {
-  TSVATimer timer(nullptr);
+TEST_P(SVATimerTest, PeriodsThatFellDueWhileBlockedAreDelivered) {
+  TSVATimer timer(nullptr, Factory());
   TTickCounter ticks;
   timer.SetOnTimer(ticks.Handler());
   timer.SetInterval(10);
@@ -257,5 +270,17 @@ TEST(SVATimerTest, PeriodsThatFellDueWhileBlockedAreDelivered) {
   ServeEvents(100);
   EXPECT_GE(ticks.Count, 50);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Workers, SVATimerTest,
+    ::testing::Values(TWorkerCase{"TimerFd",
+                                  [](TSVATimer& owner) -> std::unique_ptr<TSVATimerWorker> {
+                                    return std::make_unique<TSVATimerFd>(owner, TSVATimerFd::CreateTimerFd());
+                                  }},
+                      TWorkerCase{"Thread",
+                                  [](TSVATimer& owner) -> std::unique_ptr<TSVATimerWorker> {
+                                    return std::make_unique<TSVATimerThread>(owner);
+                                  }}),
+    [](const ::testing::TestParamInfo<TWorkerCase>& worker) { return std::string(worker.param.Name); });
 
 }  // namespace

@@ -1,0 +1,111 @@
+// In-process figures of the real clock window, with the real thread timer and the system clock.
+//
+//   clock_probe startup LAUNCH_NS   prints the ms from LAUNCH_NS (CLOCK_MONOTONIC, taken by the caller just
+//                                   before starting this process) to the first painted face, then exits
+//   clock_probe latency SECONDS     prints p50/p99 of how long after the real change of second the digits
+//                                   are painted with the new second
+#include <QApplication>
+#include <QLabel>
+
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "app/Fonts.h"
+#include "app/Forms.h"
+#include "clock/FaceImage.h"
+#include "clock/wMain.h"
+
+namespace {
+
+int64_t NowNs(clockid_t clock) {
+  timespec ts{};
+  clock_gettime(clock, &ts);
+  return int64_t{ts.tv_sec} * 1000000000 + ts.tv_nsec;
+}
+
+class TFirstFacePaint final : public QObject {
+ public:
+  explicit TFirstFacePaint(int64_t launchNs) : FLaunchNs(launchNs) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && dynamic_cast<TFaceImage*>(watched) != nullptr && !FDone) {
+      FDone = true;
+      std::printf("%.1f\n", static_cast<double>(NowNs(CLOCK_MONOTONIC) - FLaunchNs) / 1e6);
+      std::fflush(stdout);
+      QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ private:
+  int64_t FLaunchNs;
+  bool FDone = false;
+};
+
+// Watches the digits' paint events: the first paint after the text changed is when a person sees it.
+class TDigitLatency final : public QObject {
+ public:
+  explicit TDigitLatency(size_t samples) : FSamples(samples) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != FrmMain->TimeDspLbl || event->type() != QEvent::Paint) {
+      return false;
+    }
+    const QString text = FrmMain->TimeDspLbl->text();
+    if (text != FLastText) {
+      const int64_t now = NowNs(CLOCK_REALTIME);
+      if (!FLastText.isEmpty()) {  // the first change comes at start-up, not at a change of second
+        FLatenciesMs.push_back(static_cast<double>(now % 1000000000) / 1e6);
+      }
+      FLastText = text;
+      if (FLatenciesMs.size() >= FSamples) {
+        QCoreApplication::quit();
+      }
+    }
+    return false;
+  }
+  std::vector<double> FLatenciesMs;
+
+ private:
+  size_t FSamples;
+  QString FLastText;
+};
+
+double Percentile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[static_cast<size_t>(p * static_cast<double>(v.size() - 1))];
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: clock_probe startup LAUNCH_NS | latency SECONDS\n");
+    return 2;
+  }
+  const std::string mode = argv[1];
+  QApplication application(argc, argv);
+  InstallFontSubstitutions();
+  if (mode == "startup") {
+    TFirstFacePaint probe(std::atoll(argv[2]));
+    application.installEventFilter(&probe);
+    CreateForms();
+    ShowForms();
+    QApplication::exec();
+    DestroyForms();
+    return 0;
+  }
+  TDigitLatency probe(static_cast<size_t>(std::atoi(argv[2])));
+  CreateForms();
+  FrmMain->TimeDspLbl->installEventFilter(&probe);
+  ShowForms();
+  QApplication::exec();
+  std::printf(
+      "digits painted after the change of second, %zu changes: p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",
+      probe.FLatenciesMs.size(), Percentile(probe.FLatenciesMs, 0.5), Percentile(probe.FLatenciesMs, 0.99),
+      Percentile(probe.FLatenciesMs, 1.0));
+  DestroyForms();
+  return 0;
+}

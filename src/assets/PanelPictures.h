@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QPixmap>
+#include <QSize>
+
+// The control panel's pictures, drawn at start-up at a device pixel ratio.
+
+// What a key shows.
+enum class TKeyGlyph { Standby, Start, Stop, CountUp, CountDown, Off, Time, Sec, Reset, TimeSet, TimeCalc };
+
+// The pictures of one key. Latching keys have all four; momentary keys show their state in the text
+// (glowing cyan while pushed) and have no locked picture, except TIME CALC, whose locked one is its pushed.
+struct TKeyPictures {
+  QPixmap Normal;
+  QPixmap Locked;
+  QPixmap Pushed;
+  QPixmap Disabled;
+};
+
+TKeyPictures KeyPictures(TKeyGlyph Glyph, QSize Size, qreal DevicePixelRatio);
+
+// The two panel backgrounds (285 x 315): the tabs with the current one lit, and the recessed boxes of
+// the panel's keys.
+QPixmap TimerPanelPicture(qreal DevicePixelRatio);
+QPixmap ClockPanelPicture(qreal DevicePixelRatio);
+// The dark rounded strip behind the calculator key (285 x 65).
+QPixmap StripPicture(qreal DevicePixelRatio);

@@ -1,0 +1,114 @@
+#include "components/SVATimerFd.h"
+
+#include <QPointer>
+#include <QSocketNotifier>
+
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "components/SVATimerThread.h"
+
+namespace {
+
+constexpr int kCreateAttempts = 3;
+
+}  // namespace
+
+std::unique_ptr<TSVATimerWorker> CreateSVATimerWorker(TSVATimer& Owner) {
+  const int fd = TSVATimerFd::CreateTimerFd();
+  if (fd < 0) {
+    return std::make_unique<TSVATimerThread>(Owner);  // out of descriptors: a thread still keeps time
+  }
+  return std::make_unique<TSVATimerFd>(Owner, fd);
+}
+
+int TSVATimerFd::CreateTimerFd() {
+  for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
+    const int fd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (fd >= 0) {
+      return fd;
+    }
+  }
+  return -1;
+}
+
+TSVATimerFd::TSVATimerFd(TSVATimer& Owner, int TimerFd)
+    : FOwner(Owner),
+      FFd(TimerFd),
+      FNotifier(std::make_unique<QSocketNotifier>(TimerFd, QSocketNotifier::Read)) {
+  QObject::connect(FNotifier.get(), &QSocketNotifier::activated, &FContext, [this] { Expired(); });
+}
+
+TSVATimerFd::~TSVATimerFd() {
+  FNotifier.reset();
+  close(FFd);
+}
+
+void TSVATimerFd::Arm(uint32_t PeriodMs) {
+  itimerspec spec{};
+  spec.it_interval.tv_sec = PeriodMs / 1000;
+  spec.it_interval.tv_nsec = static_cast<long>(PeriodMs % 1000) * 1000000L;
+  spec.it_value = spec.it_interval;  // relative to now; the kernel then keeps absolute deadlines
+  // Setting the timer also clears the count of expirations not yet read: nothing of a run before comes.
+  timerfd_settime(FFd, 0, &spec, nullptr);
+}
+
+void TSVATimerFd::Start(uint32_t PeriodMs, uint64_t Generation) {
+  FGeneration = Generation;
+  FOwed = 0;
+  Arm(PeriodMs);
+}
+
+void TSVATimerFd::Stop() {
+  FOwed = 0;
+  Arm(0);  // a zero value disarms
+}
+
+void TSVATimerFd::Expired() {
+  uint64_t expirations = 0;
+  if (read(FFd, &expirations, sizeof expirations) != static_cast<ssize_t>(sizeof expirations)) {
+    return;  // EAGAIN: disarmed or re-armed since the descriptor became readable
+  }
+  FOwed += expirations;
+  // A handler that runs an event loop of its own must not get a second tick inside the first.
+  if (!FDelivering) {
+    Deliver();
+  }
+}
+
+void TSVATimerFd::Deliver() {
+  if (FOwed == 0) {
+    return;
+  }
+  --FOwed;
+  const QPointer<QObject> alive(&FContext);
+  FDelivering = true;
+  FOwner.DoTimer(FGeneration);
+  if (!alive) {
+    return;  // the handler destroyed its own timer
+  }
+  FDelivering = false;
+  if (FOwed > 0) {
+    PostOwedTick();
+  }
+}
+
+// One owed tick at a time, each in an event-loop pass of its own, so that other events and a Stop can
+// come between them.
+void TSVATimerFd::PostOwedTick() {
+  if (FOwedPosted) {
+    return;
+  }
+  FOwedPosted = true;
+  QMetaObject::invokeMethod(
+      &FContext,
+      [this] {
+        FOwedPosted = false;
+        if (!FDelivering) {
+          Deliver();
+        }
+      },
+      Qt::QueuedConnection);
+}
