@@ -1,6 +1,7 @@
 #include "clock/wMain.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QLabel>
 
 #include <algorithm>
@@ -305,6 +306,12 @@ void TFrmMain::closeEvent(QCloseEvent* Event) {
   bool canClose = true;
   FormCloseQuery(canClose);
   Event->setAccepted(canClose);
+  // The panel and the tools belong to the main window: closing it ends the program even while the
+  // panel is still shown. exit() rather than quit(), which would first ask every other window to close
+  // and give up while the panel stays.
+  if (canClose) {
+    QCoreApplication::exit(0);
+  }
 }
 
 void TFrmMain::moveEvent(QMoveEvent* Event) {

@@ -1,5 +1,5 @@
 // xclose TITLE: asks the top-level window whose name is TITLE to close, as its close box would
-// (WM_DELETE_WINDOW). Exits 1 when no such window exists.
+// (WM_DELETE_WINDOW). Exits 1 when no such window is shown.
 #include <xcb/xcb.h>
 
 #include <cstdio>
@@ -31,6 +31,13 @@ std::string Property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, x
                      static_cast<size_t>(xcb_get_property_value_length(reply.get())));
 }
 
+// Qt's hidden client-leader window carries the application's name too; only a shown window counts.
+bool Viewable(xcb_connection_t* c, xcb_window_t w) {
+  XcbReply<xcb_get_window_attributes_reply_t> reply(
+      xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr), &std::free);
+  return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
 // Depth-first: a window manager may have put the client window inside a frame.
 xcb_window_t Find(xcb_connection_t* c, xcb_window_t parent, const std::string& title, xcb_atom_t netName,
                   xcb_atom_t utf8) {
@@ -41,8 +48,8 @@ xcb_window_t Find(xcb_connection_t* c, xcb_window_t parent, const std::string& t
   }
   const xcb_window_t* children = xcb_query_tree_children(tree.get());
   for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
-    if (Property(c, children[i], netName, utf8) == title ||
-        Property(c, children[i], XCB_ATOM_WM_NAME, XCB_ATOM_STRING) == title) {
+    if (Viewable(c, children[i]) && (Property(c, children[i], netName, utf8) == title ||
+                                     Property(c, children[i], XCB_ATOM_WM_NAME, XCB_ATOM_STRING) == title)) {
       return children[i];
     }
     if (const xcb_window_t found = Find(c, children[i], title, netName, utf8); found != XCB_WINDOW_NONE) {
@@ -78,7 +85,8 @@ int main(int argc, char* argv[]) {
   event.data.data32[0] = Atom(c, "WM_DELETE_WINDOW");
   event.data.data32[1] = XCB_CURRENT_TIME;
   xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-  xcb_flush(c);
+  // A round trip, not a mere flush: a request still unread when the connection closes can be lost.
+  std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
   xcb_disconnect(c);
   return 0;
 }

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# With the mouse alone on the shown panel: the STOPWATCH tab switches to timer mode, START runs the
+# timer (its digits change on screen), STOP holds them, the CLOCK tab brings the clock back.
+# usage: panel_mouse_test.sh TAVENDRY [SHOTS_DIR]   (run under scripts/with-xvfb.sh)
+set -euo pipefail
+tavendry=$(realpath "$1")
+shots=${2:-}
+work=$(mktemp -d)
+trap 'kill $pid 2>/dev/null || true; rm -rf "$work"' EXIT
+cd "$work"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+"$tavendry" 2>/dev/null &
+pid=$!
+timeout 20 xdotool search --sync --onlyvisible --name '^Tavendry$' >/dev/null || fail "no main window"
+sleep 0.5
+
+screen=$(xdpyinfo | awk '/dimensions:/ { print $2 }')
+main_x=$(((${screen%x*} - 300) / 2)) main_y=$(((${screen#*x} - 320) / 2))
+digits="172x50+$((main_x + 54))+$((main_y + 116))"  # the face's wide digit window
+
+shot() { import -window root "$work/$1.png"; [ -z "$shots" ] || cp "$work/$1.png" "$shots/"; }
+# Mean blue minus mean red of a region: positive where the panel shows its lit blue.
+blueness() { convert "$work/$1.png" -crop "$2" -format '%[fx:int(255*(mean.b-mean.r))]' info:; }
+same() { [ "$(compare -metric AE "$work/$1.png[$digits]" "$work/$2.png[$digits]" null: 2>&1)" = 0 ]; }
+click() { xdotool mousemove "$1" "$2" click 1; sleep 0.3; }
+
+shot clock
+[ "$(blueness clock 120x30+10+10)" -gt 60 ] || fail "the CLOCK tab is not lit at start"
+click 214 25
+shot timer
+[ "$(blueness timer 120x30+155+10)" -gt 60 ] || fail "the STOPWATCH tab did not light up"
+[ "$(blueness timer 60x60+185+62)" -gt 60 ] || fail "STOP is not latched in timer mode"
+
+click 143 92
+sleep 1
+shot running1
+sleep 1
+shot running2
+[ "$(blueness running2 60x60+113+62)" -gt 60 ] || fail "START did not latch"
+same running1 running2 && fail "the timer digits did not change while running"
+
+click 215 92
+shot stopped1
+sleep 0.6
+shot stopped2
+same stopped1 stopped2 || fail "the timer digits changed after STOP"
+
+click 72 25
+shot back
+[ "$(blueness back 120x30+10+10)" -gt 60 ] || fail "the CLOCK tab did not come back"
+echo "panel mouse: ok"
