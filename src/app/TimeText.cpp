@@ -1,5 +1,7 @@
 #include "app/TimeText.h"
 
+#include "app/Settings.h"
+
 TSplitTime SplitMs(int64_t Count) {
   if (Count <= 0) {
     return {};
@@ -11,4 +13,16 @@ TSplitTime SplitMs(int64_t Count) {
 
 QString FormatHms(int64_t Hours, int32_t Minutes, int32_t Seconds) {
   return QString::asprintf("%.2lld:%.2d:%.2d", static_cast<long long>(Hours), Minutes, Seconds);
+}
+
+int32_t StrToInt(const QString& Text) {
+  const QByteArray text = Text.toUtf8();
+  if (const std::optional<int32_t> value = ParseIniInteger(std::string_view(text.constData(), text.size()))) {
+    return *value;
+  }
+  throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(Text).toStdString());
+}
+
+int32_t TimeTextField(const QString& Text, int Field) {
+  return StrToInt(Text.mid(Field * 3, 2));
 }

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <stdexcept>
 
 // Hours, minutes, seconds and milliseconds of a millisecond count. Hours are not reduced modulo 24.
 struct TSplitTime {
@@ -19,3 +20,18 @@ TSplitTime SplitMs(int64_t Count);
 
 // "%.2d:%.2d:%.2d": at least two digits a field, more hours digits when they are needed.
 QString FormatHms(int64_t Hours, int32_t Minutes, int32_t Seconds);
+
+// A text that is no integer where one is needed. Its message reads as the user sees it in the error box:
+// '1:' is not a valid integer value
+class EConvertError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reads an integer by the rules of the settings file (decimal with an optional sign, "$" or "0x" hex);
+// throws EConvertError for anything else, an empty text among them.
+int32_t StrToInt(const QString& Text);
+
+// The number in one two-character field of an "hh:mm:ss" text; Field 0, 1 or 2 reads characters 1-2,
+// 4-5 or 7-8. Throws EConvertError when that field is no integer (as in "100:40:39").
+int32_t TimeTextField(const QString& Text, int Field);

@@ -2,12 +2,16 @@
 
 #include <QLabel>
 
+#include "app/ActionGuard.h"
+#include "app/ClockState.h"
 #include "app/Settings.h"
+#include "app/TimeText.h"
 #include "assets/PanelPictures.h"
 #include "clock/wMain.h"
 #include "components/PictBtn.h"
 #include "components/SVATimer.h"
 #include "platform/ClickArea.h"
+#include "timeentry/TimeSpin.h"
 
 TFrmCntrl* FrmCntrl = nullptr;
 
@@ -74,10 +78,10 @@ TPictureButton* NewKey(QWidget* parent, const QRect& place, TKeyGlyph glyph, con
   return key;
 }
 
-// Binds a control's click to a handler of the panel.
+// Binds a control's click to a handler of the panel, run through the action guard.
 template <class TControl>
 void OnClick(TControl* control, TFrmCntrl* panel, void (TFrmCntrl::*handler)(QObject*)) {
-  control->OnClick = [panel, handler](QObject* sender) { (panel->*handler)(sender); };
+  control->OnClick = [panel, handler](QObject* sender) { RunAction([&] { (panel->*handler)(sender); }); };
 }
 
 }  // namespace
@@ -243,15 +247,46 @@ void TFrmCntrl::AtimerModeBtn2Click(QObject* /*Sender*/) {
   FContext = 1;
 }
 
-// The audio stand-by, the time editor and the calculator come with their own windows and inputs; until
-// then these keys latch (stand-by) or flash (the others) and do nothing more.
+// The audio stand-by and the calculator come with their own inputs and window; until then these keys
+// latch (stand-by) or flash (the calculator key) and do nothing more.
 void TFrmCntrl::AtimerStbBtnClick(QObject* /*Sender*/) {
 }
 
 void TFrmCntrl::AtimerTmSetBtnClick(QObject* /*Sender*/) {
+  if (const std::optional<int64_t> value = EditTime(FrmMain->StopWDspLbl)) {
+    FrmMain->StopWDspMsLbl->setText(QStringLiteral("0"));
+    FrmMain->State().FTimerMs = *value;  // a running timer goes on from the new value
+  }
 }
 
 void TFrmCntrl::AlermTimeSetBtnClick(QObject* /*Sender*/) {
+  if (const std::optional<int64_t> value = EditTime(AlermTimeLbl)) {
+    FrmMain->State().FTargetMs = *value;
+  }
+}
+
+std::optional<int64_t> TFrmCntrl::EditTime(QLabel* TimeText) {
+  const QString shown = TimeText->text();
+  FrmTimeSpin->PresetTime(TimeTextField(shown, 0), TimeTextField(shown, 1), TimeTextField(shown, 2),
+                          Qt::white);
+  const int result = ShowToolModal(FrmTimeSpin, 2);
+  if (result != 1) {
+    return std::nullopt;  // closed other than by OK: nothing was chosen
+  }
+  const QString edited = FrmTimeSpin->FResultHour + QLatin1Char(':') + FrmTimeSpin->FResultMin +
+                         QLatin1Char(':') + FrmTimeSpin->FResultSec;
+  TimeText->setText(edited);
+  return HmsToMs(TimeTextField(edited, 0), TimeTextField(edited, 1), TimeTextField(edited, 2));
+}
+
+int TFrmCntrl::ShowToolModal(QDialog* Tool, int32_t Context) {
+  const int32_t saved = std::exchange(FContext, Context);
+  struct TRestore {
+    int32_t& Context;
+    int32_t Saved;
+    ~TRestore() { Context = Saved; }
+  } restore{FContext, saved};
+  return Tool->exec();
 }
 
 void TFrmCntrl::NrKirikaeBtn2Click(QObject* /*Sender*/) {

@@ -3,7 +3,9 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
 
+class QDialog;
 class QLabel;
 class TClickArea;
 class TPictureButton;
@@ -75,6 +77,13 @@ class TFrmCntrl : public QWidget {
   void CreateTimerPanel(qreal Dpr);
   void CreateClockPanel(qreal Dpr);
   void CreateCalculatorStrip(qreal Dpr);
+  // The time editor on an "hh:mm:ss" label: preset from the label in white, shown modally, and on OK
+  // the label takes the edited text and the edited value is returned. A label that does not read as
+  // h:m:s fails with EConvertError before the editor opens.
+  std::optional<int64_t> EditTime(QLabel* TimeText);
+  // Shows a tool modally with the given input context, which the hot keys follow; the context before
+  // it comes back afterwards.
+  int ShowToolModal(QDialog* Tool, int32_t Context);
   // Which remaining display the main window shows: the date and weekday (mode 0) or the remaining time.
   void ShowRemaining(int32_t Mode);
 

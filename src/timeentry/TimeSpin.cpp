@@ -1,15 +1,46 @@
 #include "timeentry/TimeSpin.h"
 
+#include <QKeyEvent>
+#include <QLabel>
+
+#include "app/ActionGuard.h"
 #include "app/Settings.h"
+#include "platform/TouchButton.h"
+#include "timeentry/TimeKeypad.h"
 
 TFrmTimeSpin* FrmTimeSpin = nullptr;
 
-// A fixed tool window without any title-bar button: it closes only through its own keys.
+namespace {
+
+constexpr QPoint kOkPlace{523, 265};
+constexpr QSize kOkSize{65, 64};
+
+}  // namespace
+
+// A fixed tool window without any title-bar button: it closes only through OK.
 TFrmTimeSpin::TFrmTimeSpin(QWidget* Owner)
     : QDialog(Owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint) {
   setWindowTitle(QStringLiteral("TIME EDITOR"));
   setModal(true);
   setFixedSize(kClientSize);
+  QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+  font.setPixelSize(12);
+  setFont(font);
+
+  MMPanel7 = new QWidget(this);
+  MMPanel7->setObjectName(QStringLiteral("MMPanel7"));
+  MMPanel7->setGeometry(QRect(QPoint(0, 0), kClientSize));
+  MMPanel7->setStyleSheet(
+      QStringLiteral("#MMPanel7 { background: #14171B; border: 1px solid; border-color: #07080A #2A2F36 "
+                     "#2A2F36 #07080A; }"));
+  MMPanel7->setAttribute(Qt::WA_StyledBackground);
+
+  Keypad = new TTimeKeypad(TKeypadFlavour::Editor, EditorKeypadLayout(), MMPanel7);
+  Keypad->setGeometry(MMPanel7->rect());
+
+  OK_Btn = new TTouchButton(QStringLiteral("OK"), 16, Keypad);
+  OK_Btn->setGeometry(QRect(kOkPlace, kOkSize));
+  OK_Btn->OnClick = [this](QObject* sender) { RunAction([&] { OK_BtnClick(sender); }); };
 }
 
 TFrmTimeSpin::~TFrmTimeSpin() = default;
@@ -17,4 +48,43 @@ TFrmTimeSpin::~TFrmTimeSpin() = default;
 void TFrmTimeSpin::FormCreate() {
   const TIniFile ini(SettingsFilePath());
   move(ini.ReadInteger("WATCH", "FormTimeEdtLeft", 0), ini.ReadInteger("WATCH", "FormTimeEdtTop", 0));
+}
+
+void TFrmTimeSpin::FormShow() {
+  Keypad->ResetEntryCursor();
+  Keypad->SetNextDigit(1);
+}
+
+void TFrmTimeSpin::OK_BtnClick(QObject* /*Sender*/) {
+  FResultHour = Keypad->HrLed->text();
+  FResultMin = Keypad->MinLed->text();
+  FResultSec = Keypad->SecLed->text();
+  done(1);
+}
+
+void TFrmTimeSpin::PresetTime(int Hour, int Minute, int Second, const QColor& Colour) {
+  Keypad->PresetTime(Hour, Minute, Second, Colour);
+}
+
+void TFrmTimeSpin::showEvent(QShowEvent* Event) {
+  QDialog::showEvent(Event);
+  if (!Event->spontaneous()) {
+    FormShow();
+  }
+}
+
+// The keyboard's digits press the digit keys. No key closes the window: Escape does not cancel it.
+void TFrmTimeSpin::keyPressEvent(QKeyEvent* Event) {
+  const int key = Event->key();
+  if (key >= Qt::Key_0 && key <= Qt::Key_9 && (Event->modifiers() & ~Qt::KeypadModifier) == 0) {
+    TTouchButton* digitKey = Keypad->DigitKey(key - Qt::Key_0);
+    if (digitKey->isEnabled()) {
+      digitKey->Click();
+    }
+    return;
+  }
+  if (key == Qt::Key_Escape) {
+    return;
+  }
+  QDialog::keyPressEvent(Event);
 }

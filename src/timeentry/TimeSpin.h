@@ -2,7 +2,11 @@
 
 #include <QDialog>
 
-// The time editor: an h:m:s value typed on a six-digit keypad, shown modally by the control panel.
+class TTimeKeypad;
+class TTouchButton;
+
+// The time editor: an h:m:s value typed on the six-digit keypad and confirmed with OK. The control panel
+// presets its display, shows it modally and reads the three result texts when it has closed.
 class TFrmTimeSpin : public QDialog {
  public:
   static constexpr QSize kClientSize{599, 377};
@@ -12,6 +16,26 @@ class TFrmTimeSpin : public QDialog {
 
   // Reads the editor's position from the settings file.
   void FormCreate();
+  // Every showing: the entry starts again at the right; the display keeps the caller's preset.
+  void FormShow();
+  void OK_BtnClick(QObject* Sender);
+
+  // Shows the time (each 0 to 99) in a colour and moves the spinner to it.
+  void PresetTime(int Hour, int Minute, int Second, const QColor& Colour);
+
+  // The fields as the last OK found them: two characters each, empty before the first OK.
+  QString FResultHour;
+  QString FResultMin;
+  QString FResultSec;
+
+  // Controls, named as on the form.
+  QWidget* MMPanel7 = nullptr;
+  TTimeKeypad* Keypad = nullptr;
+  TTouchButton* OK_Btn = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* Event) override;
+  void keyPressEvent(QKeyEvent* Event) override;
 };
 
 extern TFrmTimeSpin* FrmTimeSpin;

@@ -1,0 +1,41 @@
+#include "timeentry/EntryRules.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// Hours step by 5 modulo 24, minutes and seconds by 10 modulo 60.
+constexpr std::array<TStepRule, 6> kStepRules{{
+    {0, 19, -19, +5},   // +5H
+    {0, 5, -5, +19},    // -5H
+    {1, 50, -50, +10},  // +10M
+    {1, 10, -10, +50},  // -10M
+    {2, 50, -50, +10},  // +10S
+    {2, 10, -10, +50},  // -10S
+}};
+
+}  // namespace
+
+int RemovedPosition(TKeypadFlavour Flavour, int32_t NextDigit) {
+  if (Flavour == TKeypadFlavour::Calculator) {
+    return 1;
+  }
+  return static_cast<int>(std::max<int64_t>(1, 7 - int64_t{NextDigit}));
+}
+
+QString TypeDigit(const QString& Entry, int Position, QChar Digit) {
+  QString typed = Entry;
+  typed.remove(Position - 1, 1);
+  typed.append(Digit);
+  return typed;
+}
+
+const TStepRule& StepRule(int Key) {
+  return kStepRules.at(static_cast<size_t>(Key - 1));
+}
+
+int StepValue(int Key, int Value) {
+  const TStepRule& rule = StepRule(Key);
+  return Value + (Value >= rule.Threshold ? rule.IfAtOrAbove : rule.Otherwise);
+}
