@@ -23,6 +23,10 @@ int32_t StrToInt(const QString& Text) {
   throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(Text).toStdString());
 }
 
-int32_t TimeTextField(const QString& Text, int Field) {
-  return StrToInt(Text.mid(Field * 3, 2));
+THmsFields ReadTimeText(const QString& Text) {
+  THmsFields fields;
+  fields.Hours = StrToInt(Text.mid(0, 2));
+  fields.Minutes = StrToInt(Text.mid(3, 2));
+  fields.Seconds = StrToInt(Text.mid(6, 2));
+  return fields;
 }

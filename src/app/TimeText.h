@@ -32,6 +32,11 @@ class EConvertError : public std::runtime_error {
 // throws EConvertError for anything else, an empty text among them.
 int32_t StrToInt(const QString& Text);
 
-// The number in one two-character field of an "hh:mm:ss" text; Field 0, 1 or 2 reads characters 1-2,
-// 4-5 or 7-8. Throws EConvertError when that field is no integer (as in "100:40:39").
-int32_t TimeTextField(const QString& Text, int Field);
+// The three numbers of an "hh:mm:ss" text, read from characters 1-2, 4-5 and 7-8 in that order. Throws
+// EConvertError for the first field that is no integer (the minutes ":4" of "100:40:39").
+struct THmsFields {
+  int32_t Hours = 0;
+  int32_t Minutes = 0;
+  int32_t Seconds = 0;
+};
+THmsFields ReadTimeText(const QString& Text);

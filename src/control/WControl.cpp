@@ -266,9 +266,8 @@ void TFrmCntrl::AlermTimeSetBtnClick(QObject* /*Sender*/) {
 }
 
 std::optional<int64_t> TFrmCntrl::EditTime(QLabel* TimeText) {
-  const QString shown = TimeText->text();
-  FrmTimeSpin->PresetTime(TimeTextField(shown, 0), TimeTextField(shown, 1), TimeTextField(shown, 2),
-                          Qt::white);
+  const THmsFields shown = ReadTimeText(TimeText->text());
+  FrmTimeSpin->PresetTime(shown.Hours, shown.Minutes, shown.Seconds, Qt::white);
   const int result = ShowToolModal(FrmTimeSpin, 2);
   if (result != 1) {
     return std::nullopt;  // closed other than by OK: nothing was chosen
@@ -276,7 +275,8 @@ std::optional<int64_t> TFrmCntrl::EditTime(QLabel* TimeText) {
   const QString edited = FrmTimeSpin->FResultHour + QLatin1Char(':') + FrmTimeSpin->FResultMin +
                          QLatin1Char(':') + FrmTimeSpin->FResultSec;
   TimeText->setText(edited);
-  return HmsToMs(TimeTextField(edited, 0), TimeTextField(edited, 1), TimeTextField(edited, 2));
+  const THmsFields value = ReadTimeText(edited);
+  return HmsToMs(value.Hours, value.Minutes, value.Seconds);
 }
 
 int TFrmCntrl::ShowToolModal(QDialog* Tool, int32_t Context) {

@@ -21,7 +21,7 @@ int RemovedPosition(TKeypadFlavour Flavour, int32_t NextDigit) {
   if (Flavour == TKeypadFlavour::Calculator) {
     return 1;
   }
-  return static_cast<int>(std::max<int64_t>(1, 7 - int64_t{NextDigit}));
+  return static_cast<int>(std::clamp<int64_t>(7 - int64_t{NextDigit}, 1, 6));
 }
 
 QString TypeDigit(const QString& Entry, int Position, QChar Digit) {

@@ -43,3 +43,35 @@ TEST(TimeTextTest, HmsToMsIsFormedIn32BitsAndWidenedWithSign) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TimeTextTest, StrToIntReadsIntegersAndNamesTheTextItCannotRead) {
+  EXPECT_EQ(StrToInt(QStringLiteral("07")), 7);
+  EXPECT_EQ(StrToInt(QStringLiteral("-5")), -5);
+  EXPECT_EQ(StrToInt(QStringLiteral("$1F")), 31);
+  for (const char* text : {"1:", "", " 7", "1 ", "99999999999"}) {
+    try {
+      StrToInt(QString::fromLatin1(text));
+      ADD_FAILURE() << "no error for '" << text << "'";
+    } catch (const EConvertError& error) {
+      EXPECT_EQ(std::string(error.what()), "'" + std::string(text) + "' is not a valid integer value");
+    }
+  }
+}
+
+TEST(TimeTextTest, ReadTimeTextReadsByCharacterPositionFromTheLeft) {
+  const THmsFields fields = ReadTimeText(QStringLiteral("12:34:56"));
+  EXPECT_EQ(fields.Hours, 12);
+  EXPECT_EQ(fields.Minutes, 34);
+  EXPECT_EQ(fields.Seconds, 56);
+  // Three hour digits put the fields out of place: the minutes read ":4" and fail first.
+  try {
+    ReadTimeText(QStringLiteral("100:40:39"));
+    ADD_FAILURE() << "no error";
+  } catch (const EConvertError& error) {
+    EXPECT_STREQ(error.what(), "':4' is not a valid integer value");
+  }
+}
+
+}  // namespace

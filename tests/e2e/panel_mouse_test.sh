@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # With the mouse alone on the shown panel: the STOPWATCH tab switches to timer mode, START runs the
-# timer (its digits change on screen), STOP holds them, the CLOCK tab brings the clock back.
+# timer (its digits change on screen), STOP holds them, the CLOCK tab brings the clock back; the
+# target's SET and the timer's TIME SET open the time editor, whose keys and OK set the time.
 # usage: panel_mouse_test.sh TAVENDRY [SHOTS_DIR]   (run under scripts/with-xvfb.sh)
 set -euo pipefail
 tavendry=$(realpath "$1")
@@ -8,6 +9,7 @@ shots=${2:-}
 work=$(mktemp -d)
 trap 'kill $pid 2>/dev/null || true; rm -rf "$work"' EXIT
 cd "$work"
+printf '[WATCH]\nFormTimeEdtLeft=300\nFormTimeEdtTop=0\n' >Fennimark.ini
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 "$tavendry" 2>/dev/null &
@@ -49,4 +51,29 @@ same stopped1 stopped2 || fail "the timer digits changed after STOP"
 click 72 25
 shot back
 [ "$(blueness back 120x30+10+10)" -gt 60 ] || fail "the CLOCK tab did not come back"
+
+# The time editor, placed by the settings file at 300,0.
+editor_shown() { xdotool search --onlyvisible --name '^TIME EDITOR$' >/dev/null 2>&1; }
+key() { click $((300 + $1 + 32)) $(($2 + 32)); }
+target="180x50+15+85"
+differs() { [ "$(compare -metric AE "$work/$1.png[$3]" "$work/$2.png[$3]" null: 2>&1)" != 0 ]; }
+click 240 122
+editor_shown || fail "the target's SET did not open the time editor"
+key 522 49                                 # C
+key 306 194; key 378 194; key 306 122      # 1 2 4
+shot editor
+key 523 265                                # OK
+editor_shown && fail "OK did not close the time editor"
+shot target_set
+differs back target_set "$target" || fail "the target time did not change"
+
+click 214 25
+shot timer_before
+click 142 203
+editor_shown || fail "the timer's TIME SET did not open the time editor"
+key 450 50                                 # 9
+key 523 265
+editor_shown && fail "OK did not close the time editor"
+shot timer_set
+differs timer_before timer_set "$digits" || fail "the timer did not take the edited time"
 echo "panel mouse: ok"
