@@ -9,12 +9,16 @@ TAVENDRY_PACKAGES=(
   fonts-dseg fonts-ipafont-gothic fonts-liberation2
   xvfb xauth xdotool x11-utils imagemagick
 )
+# What only the tests and benchmarks need: the Windows cross compiler that checks the Win32 hot-key core,
+# and the X test extension that the hot-key benchmark presses keys through.
+TAVENDRY_TEST_PACKAGES=(g++-mingw-w64-x86-64-posix libxcb-xtest0-dev)
 
-# Installs the packages of TAVENDRY_PACKAGES that are not installed yet; silent when none is missing.
+# Installs the packages of TAVENDRY_PACKAGES, and those named as arguments, that are not installed yet;
+# silent when none is missing.
 ensure_packages() {
   local missing=()
   local pkg
-  for pkg in "${TAVENDRY_PACKAGES[@]}"; do
+  for pkg in "${TAVENDRY_PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q '^install ok installed$' || missing+=("$pkg")
   done
   [ ${#missing[@]} -eq 0 ] && return 0

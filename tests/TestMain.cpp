@@ -1,14 +1,18 @@
-// The main of every widget test executable: an offscreen application, then GoogleTest.
+// The main of every widget test executable: an offscreen application with pretend hot keys, then
+// GoogleTest.
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
+#include "FakeGlobalHotKeys.h"
 #include "app/Fonts.h"
 
 int main(int argc, char* argv[]) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   InstallFontSubstitutions();
+  // Tests never reserve the keys of the desktop they run on.
+  SetGlobalHotKeysFactory([] { return std::make_unique<TFakeGlobalHotKeys>(); });
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

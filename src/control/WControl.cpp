@@ -11,6 +11,7 @@
 #include "components/PictBtn.h"
 #include "components/SVATimer.h"
 #include "platform/ClickArea.h"
+#include "platform/GlobalHotKeys.h"
 #include "timeentry/TimeSpin.h"
 
 TFrmCntrl* FrmCntrl = nullptr;
@@ -101,7 +102,9 @@ TFrmCntrl::TFrmCntrl(QWidget* Owner)
   CreateCalculatorStrip(dpr);
 }
 
-TFrmCntrl::~TFrmCntrl() = default;
+TFrmCntrl::~TFrmCntrl() {
+  ReleaseHotKeys();
+}
 
 void TFrmCntrl::CreateTimerPanel(qreal Dpr) {
   ATimerControlPnl = NewPanel(MMPanel1, {0, 0, 285, 315}, Qt::black);
@@ -176,6 +179,7 @@ void TFrmCntrl::FormCreate() {
   ClockCntlPnl->move(ATimerControlPnl->pos());
   ClockCntlPnl->show();
   FContext = 0;
+  RegisterHotKeys();
 }
 
 void TFrmCntrl::BTimerCUpBtnClick(QObject* /*Sender*/) {
@@ -231,6 +235,7 @@ void TFrmCntrl::AtimerModeBtn1Click(QObject* /*Sender*/) {
   ATimerControlPnl->hide();
   ClockCntlPnl->show();
   FContext = 0;
+  RegisterHotKeys();
 }
 
 void TFrmCntrl::AtimerModeBtn2Click(QObject* /*Sender*/) {

@@ -1,0 +1,105 @@
+#include "control/HotKeyTables.h"
+
+#include "control/WControl.h"
+#include "platform/GlobalHotKeys.h"
+#include "platform/TouchButton.h"
+#include "timeentry/TimeKeypad.h"
+#include "timeentry/TimeSpin.h"
+
+namespace {
+
+using HotKey::kModControl;
+constexpr uint32_t kNone = 0;
+
+constexpr uint32_t Keypad(uint32_t digit) {
+  return HotKey::kVkNumpad0 + digit;
+}
+constexpr uint32_t F(uint32_t number) {
+  return HotKey::kVkF1 + number - 1;
+}
+
+constexpr std::array<THotKeyCombination, kHotKeyCount> kCombinations{{
+    {kNone, F(1)},                    // 1
+    {kNone, F(2)},                    // 2
+    {kModControl, Keypad(7)},         // 3
+    {kModControl, Keypad(8)},         // 4
+    {kModControl, Keypad(9)},         // 5
+    {kNone, F(3)},                    // 6
+    {kModControl, Keypad(4)},         // 7
+    {kModControl, Keypad(5)},         // 8
+    {kModControl, Keypad(6)},         // 9
+    {kNone, F(4)},                    // 10
+    {kModControl, Keypad(1)},         // 11
+    {kModControl, Keypad(2)},         // 12
+    {kModControl, Keypad(3)},         // 13
+    {kNone, F(5)},                    // 14
+    {kModControl, Keypad(0)},         // 15
+    {kModControl, HotKey::kVkLeft},   // 16
+    {kModControl, HotKey::kVkRight},  // 17
+    {kNone, F(6)},                    // 18
+}};
+
+using K = THotKeyKind;
+using P = TFrmCntrl;
+
+// The time editor's keys.
+template <TTouchButton* TTimeKeypad::*Key>
+TTouchButton* EditorKey() {
+  return FrmTimeSpin->Keypad->*Key;
+}
+TTouchButton* EditorOk() {
+  return FrmTimeSpin->OK_Btn;
+}
+
+THotKeyRow ToolKey(int index, TTouchButton* (*key)()) {
+  return {index, K::ToolKey, nullptr, nullptr, key};
+}
+
+const THotKeyRow kClockMode[] = {
+    {2, K::Handler, &P::AtimerModeBtn2Click},
+    {8, K::Handler, &P::AlermTimeSetBtnClick},
+    {15, K::HandlerDown, &P::RemOffBtnClick, &P::RemOffBtn},
+    {16, K::HandlerDown, &P::RemTimeBtnClick, &P::RemTimeBtn},
+    {17, K::HandlerDown, &P::RemSecBtnClick, &P::RemSecBtn},
+    {14, K::Handler, &P::NrKirikaeBtn2Click},
+};
+
+const THotKeyRow kTimerMode[] = {
+    {1, K::Handler, &P::AtimerModeBtn1Click},       {3, K::ClickDown, nullptr, &P::AtimerStbBtn},
+    {4, K::ClickDown, nullptr, &P::AtimerStartBtn}, {5, K::ClickDown, nullptr, &P::AtimerStopBtn},
+    {7, K::Click, nullptr, &P::AtimerResetBtn},     {8, K::Click, nullptr, &P::AtimerTmSetBtn},
+    {11, K::ClickDown, nullptr, &P::BTimerCUpBtn},  {12, K::ClickDown, nullptr, &P::BTimerCDwnBtn},
+    {14, K::Handler, &P::NrKirikaeBtn2Click},
+};
+
+// F5 has no row here: it does nothing while the editor is open.
+const THotKeyRow kTimeEditor[] = {
+    ToolKey(15, EditorKey<&TTimeKeypad::IB0>),       ToolKey(16, EditorKey<&TTimeKeypad::IB10>),
+    ToolKey(17, EditorKey<&TTimeKeypad::IB11>),      ToolKey(18, EditorOk),
+    ToolKey(11, EditorKey<&TTimeKeypad::IB1>),       ToolKey(12, EditorKey<&TTimeKeypad::IB2>),
+    ToolKey(13, EditorKey<&TTimeKeypad::IB3>),       ToolKey(7, EditorKey<&TTimeKeypad::IB4>),
+    ToolKey(8, EditorKey<&TTimeKeypad::IB5>),        ToolKey(9, EditorKey<&TTimeKeypad::IB6>),
+    ToolKey(3, EditorKey<&TTimeKeypad::IB7>),        ToolKey(4, EditorKey<&TTimeKeypad::IB8>),
+    ToolKey(5, EditorKey<&TTimeKeypad::IB9>),        ToolKey(6, EditorKey<&TTimeKeypad::ClearBtn>),
+    ToolKey(10, EditorKey<&TTimeKeypad::NowBtn>),    ToolKey(2, EditorKey<&TTimeKeypad::SpnAddBtn6>),
+    ToolKey(1, EditorKey<&TTimeKeypad::SpnAddBtn5>),
+};
+
+}  // namespace
+
+const THotKeyCombination& HotKeyCombination(int Index) {
+  return kCombinations.at(static_cast<size_t>(Index - 1));
+}
+
+std::span<const THotKeyRow> HotKeyRows(int32_t Context) {
+  switch (Context) {
+    case 0:
+      return kClockMode;
+    case 1:
+      return kTimerMode;
+    case 2:
+      return kTimeEditor;
+    default:
+      return {};
+  }
+}
