@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors, and runs every test through CTest twice:
-# in a normal build and in an AddressSanitizer + UndefinedBehaviorSanitizer build.
+# in a normal build and in an AddressSanitizer + UndefinedBehaviorSanitizer build. The Windows hot-key
+# core is compiled with the mingw-w64 cross compiler on the way.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/common.sh
@@ -10,6 +11,11 @@ ensure_packages "${TAVENDRY_TEST_PACKAGES[@]}"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+# The Windows hot-key core has no Windows machine here to build on; the cross compiler checks it.
+echo "== Windows hot-key core (mingw-w64)"
+x86_64-w64-mingw32-g++-posix -std=c++20 -Wall -Wextra -Wpedantic -Wconversion -Werror -Isrc \
+  -c src/platform/HotKeysWin32Core.cpp -o /dev/null || { echo "the Windows hot-key core does not compile"; exit 1; }
 
 status=0
 for variant in normal sanitize; do

@@ -10,8 +10,8 @@ TAVENDRY_PACKAGES=(
   xvfb xauth xdotool x11-utils imagemagick
 )
 # What only the tests and benchmarks need: the Windows cross compiler that checks the Win32 hot-key core,
-# and the X test extension that the hot-key benchmark presses keys through.
-TAVENDRY_TEST_PACKAGES=(g++-mingw-w64-x86-64-posix libxcb-xtest0-dev)
+# the X test extension that the hot-key benchmark presses keys through, and xset (NumLock state).
+TAVENDRY_TEST_PACKAGES=(g++-mingw-w64-x86-64-posix libxcb-xtest0-dev x11-xserver-utils)
 
 # Installs the packages of TAVENDRY_PACKAGES, and those named as arguments, that are not installed yet;
 # silent when none is missing.

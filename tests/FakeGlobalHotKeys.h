@@ -12,9 +12,15 @@ class TFakeGlobalHotKeys final : public TGlobalHotKeys {
  public:
   TFakeGlobalHotKeys() { Current() = this; }
   ~TFakeGlobalHotKeys() override {
+    LeftBehind() = FRegistered.size() + FAtoms.Size();
     if (Current() == this) {
       Current() = nullptr;
     }
+  }
+  // Registrations and atoms that the last fake still held when it was destroyed.
+  static size_t& LeftBehind() {
+    static size_t count = 0;
+    return count;
   }
 
   static TFakeGlobalHotKeys*& Current() {

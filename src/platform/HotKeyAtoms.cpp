@@ -1,7 +1,5 @@
 #include "platform/HotKeyAtoms.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr uint32_t kFirstAtom = 0xC000;
@@ -15,21 +13,31 @@ uint16_t THotKeyAtoms::Add(const std::string& Name) {
     return found->second.Atom;
   }
   // The lowest identifier not in use.
-  for (uint32_t atom = kFirstAtom; atom <= kLastAtom; ++atom) {
-    const bool used = std::any_of(FAtoms.begin(), FAtoms.end(),
-                                  [atom](const auto& entry) { return entry.second.Atom == atom; });
-    if (!used) {
-      FAtoms.emplace(Name, TEntry{static_cast<uint16_t>(atom), 1});
-      return static_cast<uint16_t>(atom);
+  uint32_t atom = kFirstAtom;
+  for (const uint16_t used : FUsed) {
+    if (used != atom) {
+      break;
     }
+    ++atom;
   }
-  return 0;
+  if (atom > kLastAtom) {
+    return 0;
+  }
+  FAtoms.emplace(Name, TEntry{static_cast<uint16_t>(atom), 1});
+  FUsed.insert(static_cast<uint16_t>(atom));
+  FNames.emplace(static_cast<uint16_t>(atom), Name);
+  return static_cast<uint16_t>(atom);
 }
 
 void THotKeyAtoms::Delete(uint16_t Atom) {
-  const auto found = std::find_if(FAtoms.begin(), FAtoms.end(),
-                                  [Atom](const auto& entry) { return entry.second.Atom == Atom; });
-  if (found != FAtoms.end() && --found->second.References == 0) {
-    FAtoms.erase(found);
+  const auto name = FNames.find(Atom);
+  if (name == FNames.end()) {
+    return;
+  }
+  const auto entry = FAtoms.find(name->second);
+  if (--entry->second.References == 0) {
+    FAtoms.erase(entry);
+    FUsed.erase(Atom);
+    FNames.erase(name);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 // A table of named 16-bit identifiers, counted like the Windows global atom table: adding a name again
@@ -19,4 +20,6 @@ class THotKeyAtoms {
     int References;
   };
   std::map<std::string, TEntry> FAtoms;
+  std::map<uint16_t, std::string> FNames;
+  std::set<uint16_t> FUsed;  // in order, so that the first gap is found by one pass
 };

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The real program with real key events (xdotool): F2 and Ctrl+keypad 5 open the time editor, Ctrl+keypad
+# digits type into it and F6 closes it; the same with NumLock off; a key held by another X client does not
+# stop the other keys; when the program has ended, its keys are free again.
+# usage: hotkey_test.sh TAVENDRY XGRAB   (run under scripts/with-xvfb.sh)
+set -euo pipefail
+tavendry=$(realpath "$1") xgrab=$(realpath "$2")
+work=$(mktemp -d)
+holder="" pid=""
+trap 'kill $pid $holder 2>/dev/null || true; rm -rf "$work"' EXIT
+cd "$work"
+printf '[WATCH]\nFormTimeEdtLeft=300\nFormTimeEdtTop=0\n' >Fennimark.ini
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+editor_shown() { xdotool search --onlyvisible --name '^TIME EDITOR$' >/dev/null 2>&1; }
+wait_editor() {  # wait_editor yes|no
+  for _ in $(seq 1 40); do
+    if editor_shown; then [ "$1" = yes ] && return 0; else [ "$1" = no ] && return 0; fi
+    sleep 0.05
+  done
+  return 1
+}
+numlock_on() { xset q | grep -q 'Num Lock: *on'; }
+# xdotool sets NumLock itself as a key symbol needs it (KP_5 on, KP_Begin off), so each round starts from
+# the state it is about and names its keys accordingly.
+set_numlock() {  # set_numlock on|off
+  for _ in $(seq 1 20); do
+    if numlock_on; then [ "$1" = on ] && return 0; else [ "$1" = off ] && return 0; fi
+    xdotool key Num_Lock
+    sleep 0.05
+  done
+  return 1
+}
+screen=$(xdpyinfo | awk '/dimensions:/ { print $2 }')
+digits="172x50+$(((${screen%x*} - 300) / 2 + 54))+$(((${screen#*x} - 320) / 2 + 116))"
+shot() { import -window root "$work/$1.png"; }
+differs() { [ "$(compare -metric AE "$work/$1.png[$digits]" "$work/$2.png[$digits]" null: 2>&1)" != 0 ]; }
+
+# F3 (key symbol 0xFFC0) is held by another client before the program starts.
+"$xgrab" hold 0xFFC0 none >"$work/holder.out" &
+holder=$!
+for _ in $(seq 1 40); do grep -q held "$work/holder.out" && break; sleep 0.05; done
+grep -q held "$work/holder.out" || fail "the other client could not hold F3"
+
+"$tavendry" 2>"$work/stderr.log" &
+pid=$!
+timeout 20 xdotool search --sync --onlyvisible --name '^Tavendry$' >/dev/null || fail "no main window"
+sleep 0.5
+
+xdotool key F2
+sleep 0.3
+shot timer_mode
+for round in numlock_on numlock_off; do
+  if [ $round = numlock_off ]; then
+    set_numlock off || fail "NumLock did not go off"
+    five=KP_Begin one=KP_End two=KP_Next  # 1 and 3
+  else
+    set_numlock on || fail "NumLock did not come on"
+    five=KP_5 one=KP_1 two=KP_2
+  fi
+  xdotool key "ctrl+$five"
+  wait_editor yes || fail "Ctrl+keypad 5 did not open the time editor ($round)"
+  xdotool key "ctrl+$one" "ctrl+$two"
+  sleep 0.2
+  xdotool key F6
+  wait_editor no || fail "F6 did not close the time editor ($round)"
+  sleep 0.2
+  shot "set_$round"
+done
+differs timer_mode set_numlock_on || fail "the timer did not take the time typed with NumLock on"
+differs set_numlock_on set_numlock_off || fail "the timer did not take the time typed with NumLock off"
+
+# F1 goes back to clock mode, though F3 before it was another client's.
+xdotool key F1
+sleep 0.3
+shot clock_mode
+differs set_numlock_off clock_mode || fail "F1 did not switch back to clock mode"
+
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+pid=""
+for key in "0xFFBF none" "0xFFBE none" "0xFFB5 ctrl" "0xFF53 ctrl"; do  # F2, F1, keypad 5, Right
+  # shellcheck disable=SC2086
+  "$xgrab" try $key || fail "key $key is still held after the program ended"
+done
+echo "hot keys: ok"
