@@ -47,12 +47,12 @@ TSVATimerFd::~TSVATimerFd() {
 }
 
 void TSVATimerFd::Arm(uint32_t PeriodMs) {
-  itimerspec spec{};
-  spec.it_interval.tv_sec = PeriodMs / 1000;
-  spec.it_interval.tv_nsec = static_cast<long>(PeriodMs % 1000) * 1000000L;
-  spec.it_value = spec.it_interval;  // relative to now; the kernel then keeps absolute deadlines
+  itimerspec setting{};
+  setting.it_interval.tv_sec = PeriodMs / 1000;
+  setting.it_interval.tv_nsec = static_cast<long>(PeriodMs % 1000) * 1000000L;
+  setting.it_value = setting.it_interval;  // relative to now; the kernel then keeps absolute deadlines
   // Setting the timer also clears the count of expirations not yet read: nothing of a run before comes.
-  timerfd_settime(FFd, 0, &spec, nullptr);
+  timerfd_settime(FFd, 0, &setting, nullptr);
 }
 
 void TSVATimerFd::Start(uint32_t PeriodMs, uint64_t Generation) {
