@@ -5,10 +5,13 @@
 #   - peak resident memory of both;
 #   - start-up to the first painted face, median of RUNS warm starts.
 # usage: bench/whole_process.sh [BUILD_DIR=build] [SECONDS=60] [RUNS=10]
+#   MODE=timer measures the processor time with the timer running (F2, then Ctrl+keypad 8, as an operator
+#   would press them) instead of in clock mode.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}") seconds=${2:-60} runs=${3:-10}
-[ -n "${INSIDE_XVFB:-}" ] || exec env INSIDE_XVFB=1 scripts/with-xvfb.sh "$0" "$build" "$seconds" "$runs"
+mode=${MODE:-clock}
+[ -n "${INSIDE_XVFB:-}" ] || exec env INSIDE_XVFB=1 MODE="$mode" scripts/with-xvfb.sh "$0" "$build" "$seconds" "$runs"
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 peak_kb() { awk '/VmHWM/ { print $2 }' "/proc/$1/status"; }
@@ -23,6 +26,13 @@ clock=$!
 "$build/bench/bare_timer" 2>/dev/null &
 bare=$!
 sleep 3
+if [ "$mode" = timer ]; then
+  xdotool key F2 ctrl+KP_8
+  sleep 1
+  label="timer mode running"
+else
+  label="clock mode"
+fi
 c0=$(cpu_ticks $clock) b0=$(cpu_ticks $bare) t0=$(date +%s.%N)
 sleep "$seconds"
 c1=$(cpu_ticks $clock) b1=$(cpu_ticks $bare) t1=$(date +%s.%N)
@@ -30,9 +40,9 @@ clock_kb=$(peak_kb $clock) bare_kb=$(peak_kb $bare)
 kill $clock $bare
 wait 2>/dev/null || true
 
-awk -v c=$((c1 - c0)) -v b=$((b1 - b0)) -v hz="$hz" -v t0="$t0" -v t1="$t1" 'BEGIN {
+awk -v c=$((c1 - c0)) -v b=$((b1 - b0)) -v hz="$hz" -v t0="$t0" -v t1="$t1" -v label="$label" 'BEGIN {
   e = t1 - t0; cp = 100 * c / hz / e; bp = 100 * b / hz / e
-  printf "processor time over %.1f s: clock mode %.2f %% of a core, bare 15 ms timer %.2f %%, ratio %.2f\n", e, cp, bp, (bp > 0 ? cp / bp : 0)
+  printf "processor time over %.1f s: %s %.2f %% of a core, bare 15 ms timer %.2f %%, ratio %.2f\n", e, label, cp, bp, (bp > 0 ? cp / bp : 0)
 }'
 echo "peak resident memory: clock $((clock_kb / 1024)) MB, bare 15 ms timer $((bare_kb / 1024)) MB"
 
