@@ -6,7 +6,7 @@
 #   - start-up to the first painted face, median of RUNS warm starts.
 # usage: bench/whole_process.sh [BUILD_DIR=build] [SECONDS=60] [RUNS=10]
 #   MODE=timer measures the processor time with the timer running (F2, then Ctrl+keypad 8, as an operator
-#   would press them) instead of in clock mode.
+#   would press them; START_KEYS= leaves it stopped) beside a floor that also repaints a tenths digit.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}") seconds=${2:-60} runs=${3:-10}
@@ -23,11 +23,14 @@ cd "$work"
 
 "$build/src/tavendry" 2>/dev/null &
 clock=$!
-"$build/bench/bare_timer" 2>/dev/null &
+# In timer mode the floor also repaints a tenths digit ten times a second, as any running stopwatch must.
+floor_mode=""
+[ "$mode" = timer ] && floor_mode=tenths
+"$build/bench/bare_timer" $floor_mode 2>/dev/null &
 bare=$!
 sleep 3
 if [ "$mode" = timer ]; then
-  xdotool key F2 ctrl+KP_8
+  xdotool key F2 ${START_KEYS-ctrl+KP_8}
   sleep 1
   label="timer mode running"
 else
@@ -40,9 +43,9 @@ clock_kb=$(peak_kb $clock) bare_kb=$(peak_kb $bare)
 kill $clock $bare
 wait 2>/dev/null || true
 
-awk -v c=$((c1 - c0)) -v b=$((b1 - b0)) -v hz="$hz" -v t0="$t0" -v t1="$t1" -v label="$label" 'BEGIN {
+awk -v c=$((c1 - c0)) -v b=$((b1 - b0)) -v hz="$hz" -v t0="$t0" -v t1="$t1" -v label="$label" -v floor="${floor_mode:+ with tenths}" 'BEGIN {
   e = t1 - t0; cp = 100 * c / hz / e; bp = 100 * b / hz / e
-  printf "processor time over %.1f s: %s %.2f %% of a core, bare 15 ms timer %.2f %%, ratio %.2f\n", e, label, cp, bp, (bp > 0 ? cp / bp : 0)
+  printf "processor time over %.1f s: %s %.2f %% of a core, bare 15 ms timer%s %.2f %%, ratio %.2f\n", e, label, cp, floor, bp, (bp > 0 ? cp / bp : 0)
 }'
 echo "peak resident memory: clock $((clock_kb / 1024)) MB, bare 15 ms timer $((bare_kb / 1024)) MB"
 
