@@ -1,6 +1,5 @@
 #include "components/SVATimerFd.h"
 
-#include <QPointer>
 #include <QSocketNotifier>
 
 #include <sys/timerfd.h>
@@ -39,9 +38,13 @@ TSVATimerFd::TSVATimerFd(TSVATimer& Owner, int TimerFd)
       FFd(TimerFd),
       FNotifier(std::make_unique<QSocketNotifier>(TimerFd, QSocketNotifier::Read)) {
   QObject::connect(FNotifier.get(), &QSocketNotifier::activated, &FContext, [this] { Expired(); });
+  FNotifier->setEnabled(false);  // not armed yet
 }
 
 TSVATimerFd::~TSVATimerFd() {
+  if (FDestroyed != nullptr) {
+    *FDestroyed = true;
+  }
   FNotifier.reset();
   close(FFd);
 }
@@ -58,18 +61,37 @@ void TSVATimerFd::Arm(uint32_t PeriodMs) {
 void TSVATimerFd::Start(uint32_t PeriodMs, uint64_t Generation) {
   FGeneration = Generation;
   FOwed = 0;
+  FStopPending = false;
+  FNotifier->setEnabled(true);
   Arm(PeriodMs);
 }
 
+// A tick that stops its own timer mostly starts it again before it returns, as the clock's tick does 66
+// times a second: the stop waits for the tick's end, so that the pair costs one re-arm. Until then
+// nothing is delivered.
 void TSVATimerFd::Stop() {
   FOwed = 0;
+  if (FDelivering) {
+    FStopPending = true;
+    return;
+  }
+  Disarm();
+}
+
+// A stopped timer leaves the event loop's watch list as well.
+void TSVATimerFd::Disarm() {
+  FStopPending = false;
   Arm(0);  // a zero value disarms
+  FNotifier->setEnabled(false);
 }
 
 void TSVATimerFd::Expired() {
   uint64_t expirations = 0;
   if (read(FFd, &expirations, sizeof expirations) != static_cast<ssize_t>(sizeof expirations)) {
     return;  // EAGAIN: disarmed or re-armed since the descriptor became readable
+  }
+  if (FStopPending) {
+    return;  // stopped inside the tick in progress
   }
   FOwed += expirations;
   // A handler that runs an event loop of its own must not get a second tick inside the first.
@@ -83,14 +105,18 @@ void TSVATimerFd::Deliver() {
     return;
   }
   --FOwed;
-  const QPointer<QObject> alive(&FContext);
+  bool destroyed = false;
+  FDestroyed = &destroyed;
   FDelivering = true;
   FOwner.DoTimer(FGeneration);
-  if (!alive) {
+  if (destroyed) {
     return;  // the handler destroyed its own timer
   }
+  FDestroyed = nullptr;
   FDelivering = false;
-  if (FOwed > 0) {
+  if (FStopPending) {
+    Disarm();
+  } else if (FOwed > 0) {
     PostOwedTick();
   }
 }

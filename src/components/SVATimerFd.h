@@ -28,6 +28,7 @@ class TSVATimerFd final : public TSVATimerWorker {
 
  private:
   void Arm(uint32_t PeriodMs);
+  void Disarm();
   void Expired();
   void Deliver();
   void PostOwedTick();
@@ -39,5 +40,7 @@ class TSVATimerFd final : public TSVATimerWorker {
   uint64_t FGeneration = 0;
   uint64_t FOwed = 0;  // periods that fell due and are not delivered yet
   bool FDelivering = false;
+  bool FStopPending = false;  // stopped during the tick in progress; disarmed when it returns
   bool FOwedPosted = false;
+  bool* FDestroyed = nullptr;  // set while a tick is delivered, so that its handler may destroy the timer
 };

@@ -144,6 +144,27 @@ TEST_P(SVATimerTest, DisablingInsideTheTickEndsTheTicks) {
   EXPECT_EQ(count, 1);
 }
 
+// A tick that disables its timer and then serves events (a modal window, say) gets no tick inside it,
+// and none after; enabled again later, the timer ticks as before.
+TEST_P(SVATimerTest, DisabledInsideTheTickStaysQuietThroughANestedEventLoop) {
+  TSVATimer timer(nullptr, Factory());
+  int count = 0;
+  timer.SetOnTimer([&](QObject*) {
+    ++count;
+    if (count == 1) {
+      timer.SetEnabled(false);
+      ServeEvents(60);
+    }
+  });
+  timer.SetInterval(2);
+  timer.SetEnabled(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return count >= 1; }, 10000));
+  ServeEvents(60);
+  EXPECT_EQ(count, 1);
+  timer.SetEnabled(true);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return count >= 3; }, 10000));
+}
+
 TEST_P(SVATimerTest, DisablingAndEnablingInsideTheTickKeepsItTicking) {
   TSVATimer timer(nullptr, Factory());
   int count = 0;
