@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The real program with real key events (xdotool): F2 and Ctrl+keypad 5 open the time editor, Ctrl+keypad
-# digits type into it and F6 closes it; the same with NumLock off; a key held by another X client does not
-# stop the other keys; when the program has ended, its keys are free again.
+# digits type into it and F6 closes it; the same with NumLock off; keys held by other X clients (wholly, or
+# in one modifier state only) do not stop the other keys and leave no partial grab behind; when the
+# program has ended, its keys are free again.
 # usage: hotkey_test.sh TAVENDRY XGRAB   (run under scripts/with-xvfb.sh)
 set -euo pipefail
 tavendry=$(realpath "$1") xgrab=$(realpath "$2")
 work=$(mktemp -d)
-holder="" pid=""
-trap 'kill $pid $holder 2>/dev/null || true; rm -rf "$work"' EXIT
+holders="" pid=""
+trap 'kill $pid $holders 2>/dev/null || true; rm -rf "$work"' EXIT
 cd "$work"
 printf '[WATCH]\nFormTimeEdtLeft=300\nFormTimeEdtTop=0\n' >Fennimark.ini
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -36,11 +37,16 @@ digits="172x50+$(((${screen%x*} - 300) / 2 + 54))+$(((${screen#*x} - 320) / 2 + 
 shot() { import -window root "$work/$1.png"; }
 differs() { [ "$(compare -metric AE "$work/$1.png[$digits]" "$work/$2.png[$digits]" null: 2>&1)" != 0 ]; }
 
-# F3 (key symbol 0xFFC0) is held by another client before the program starts.
-"$xgrab" hold 0xFFC0 none >"$work/holder.out" &
-holder=$!
-for _ in $(seq 1 40); do grep -q held "$work/holder.out" && break; sleep 0.05; done
-grep -q held "$work/holder.out" || fail "the other client could not hold F3"
+# Before the program starts, other clients hold F3 (0xFFC0) in every modifier state and F4 (0xFFC1) only
+# with NumLock (modifier mask 16).
+hold() {  # hold KEYSYM MASK NAME
+  "$xgrab" hold "$1" "$2" >"$work/$3.out" &
+  holders="$holders $!"
+  for _ in $(seq 1 40); do grep -q held "$work/$3.out" && return 0; sleep 0.05; done
+  return 1
+}
+hold 0xFFC0 any f3 || fail "the other client could not hold F3"
+hold 0xFFC1 16 f4 || fail "the other client could not hold F4 with NumLock"
 
 "$tavendry" 2>"$work/stderr.log" &
 pid=$!
@@ -70,6 +76,9 @@ done
 differs timer_mode set_numlock_on || fail "the timer did not take the time typed with NumLock on"
 differs set_numlock_on set_numlock_off || fail "the timer did not take the time typed with NumLock off"
 
+# F4 could be had only in part: none of it stays held, so plain F4 is free for anyone while we run.
+"$xgrab" try 0xFFC1 0 || fail "a partial grab of F4 was left behind"
+
 # F1 goes back to clock mode, though F3 before it was another client's.
 xdotool key F1
 sleep 0.3
@@ -81,6 +90,6 @@ wait "$pid" 2>/dev/null || true
 pid=""
 for key in "0xFFBF none" "0xFFBE none" "0xFFB5 ctrl" "0xFF53 ctrl"; do  # F2, F1, keypad 5, Right
   # shellcheck disable=SC2086
-  "$xgrab" try $key || fail "key $key is still held after the program ended"
+  "$xgrab" free $key || fail "key $key is still held after the program ended"
 done
 echo "hot keys: ok"
