@@ -235,7 +235,6 @@ void TFrmCntrl::AtimerModeBtn1Click(QObject* /*Sender*/) {
   ATimerControlPnl->hide();
   ClockCntlPnl->show();
   FContext = 0;
-  RegisterHotKeys();
 }
 
 void TFrmCntrl::AtimerModeBtn2Click(QObject* /*Sender*/) {

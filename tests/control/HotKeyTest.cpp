@@ -79,6 +79,7 @@ TEST_F(HotKeyTest, EighteenDistinctKeysUnderTheirNamedIdentifiersAllReleasedAtTh
 }
 
 TEST_F(HotKeyTest, ModeKeysWorkOnlyInTheOtherMode) {
+  const TFakeGlobalHotKeys* keys = TFakeGlobalHotKeys::Current();
   F(1);
   EXPECT_EQ(FrmCntrl->Context(), 0);
   F(2);
@@ -89,6 +90,9 @@ TEST_F(HotKeyTest, ModeKeysWorkOnlyInTheOtherMode) {
   F(1);
   EXPECT_EQ(FrmCntrl->Context(), 0);
   EXPECT_TRUE(Shown(FrmMain->TimeDspLbl));
+  // The keys stay reserved as they were: switching modes does not register them again.
+  EXPECT_EQ(TFakeGlobalHotKeys::Current(), keys);
+  EXPECT_EQ(keys->RegisteredCount(), 18u);
 }
 
 TEST_F(HotKeyTest, StartAndStopKeysRunTheTimerAndMoveTheLatches) {
