@@ -15,7 +15,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The Windows hot-key core has no Windows machine here to build on; the cross compiler checks it.
 echo "== Windows hot-key core (mingw-w64)"
 x86_64-w64-mingw32-g++-posix -std=c++20 -Wall -Wextra -Wpedantic -Wconversion -Werror -Isrc \
-  -c src/platform/HotKeysWin32Core.cpp -o /dev/null || { echo "the Windows hot-key core does not compile"; exit 1; }
+  -c src/platform/hotkeys/win32/HotKeysWin32Core.cpp -o /dev/null || { echo "the Windows hot-key core does not compile"; exit 1; }
 
 status=0
 for variant in normal sanitize; do

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "components/SVATimer.h"
+#include "timer/SVATimer.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <map>
 #include <utility>
 
-#include "platform/GlobalHotKeys.h"
-#include "platform/HotKeyAtoms.h"
+#include "platform/hotkeys/GlobalHotKeys.h"
+#include "platform/hotkeys/HotKeyAtoms.h"
 
 // Hot keys that only a test presses. The latest one made is reachable through Current(), as the panel
 // makes its own.

@@ -1,6 +1,6 @@
 #include "calculator/Dentaku.h"
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 
 TFrmdentaku* Frmdentaku = nullptr;
 

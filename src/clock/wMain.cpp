@@ -6,14 +6,14 @@
 
 #include <algorithm>
 
-#include "app/Settings.h"
-#include "app/TimeText.h"
 #include "assets/FacePictures.h"
 #include "clock/FaceImage.h"
-#include "components/PictBtn.h"
-#include "components/SVATimer.h"
 #include "control/WControl.h"
+#include "core/Settings.h"
+#include "core/TimeText.h"
 #include "platform/LocalClock.h"
+#include "timer/SVATimer.h"
+#include "widgets/PictBtn.h"
 
 TFrmMain* FrmMain = nullptr;
 

@@ -5,8 +5,8 @@
 #include <array>
 #include <memory>
 
-#include "app/ClockState.h"
-#include "app/WindowPlacement.h"
+#include "core/ClockState.h"
+#include "core/WindowPlacement.h"
 
 class QLabel;
 class TFaceImage;

@@ -1,10 +1,10 @@
 #include "control/HotKeyTables.h"
 
 #include "control/WControl.h"
-#include "platform/GlobalHotKeys.h"
-#include "platform/TouchButton.h"
+#include "platform/hotkeys/GlobalHotKeys.h"
 #include "timeentry/TimeKeypad.h"
 #include "timeentry/TimeSpin.h"
+#include "widgets/TouchButton.h"
 
 namespace {
 

@@ -2,17 +2,18 @@
 
 #include <QLabel>
 
-#include "app/ActionGuard.h"
-#include "app/ClockState.h"
-#include "app/Settings.h"
-#include "app/TimeText.h"
+#include "control/HotKeyDispatcher.h"
+
 #include "assets/PanelPictures.h"
 #include "clock/wMain.h"
-#include "components/PictBtn.h"
-#include "components/SVATimer.h"
-#include "platform/ClickArea.h"
-#include "platform/GlobalHotKeys.h"
+#include "core/ActionGuard.h"
+#include "core/ClockState.h"
+#include "core/Settings.h"
+#include "core/TimeText.h"
 #include "timeentry/TimeSpin.h"
+#include "timer/SVATimer.h"
+#include "widgets/ClickArea.h"
+#include "widgets/PictBtn.h"
 
 TFrmCntrl* FrmCntrl = nullptr;
 
@@ -102,8 +103,14 @@ TFrmCntrl::TFrmCntrl(QWidget* Owner)
   CreateCalculatorStrip(dpr);
 }
 
-TFrmCntrl::~TFrmCntrl() {
-  ReleaseHotKeys();
+TFrmCntrl::~TFrmCntrl() = default;
+
+void TFrmCntrl::WMHotKey(uint32_t Id) {
+  FHotKeys->Dispatch(Id);
+}
+
+const std::array<uint16_t, 19>& TFrmCntrl::HotKeyAtoms() const {
+  return FHotKeys->Atoms();
 }
 
 void TFrmCntrl::CreateTimerPanel(qreal Dpr) {
@@ -179,7 +186,8 @@ void TFrmCntrl::FormCreate() {
   ClockCntlPnl->move(ATimerControlPnl->pos());
   ClockCntlPnl->show();
   FContext = 0;
-  RegisterHotKeys();
+  FHotKeys = std::make_unique<THotKeyDispatcher>(*this);
+  FHotKeys->Reserve();
 }
 
 void TFrmCntrl::BTimerCUpBtnClick(QObject* /*Sender*/) {

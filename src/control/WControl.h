@@ -8,8 +8,7 @@
 #include <optional>
 
 class QDialog;
-class TGlobalHotKeys;
-struct THotKeyRow;
+class THotKeyDispatcher;
 class QLabel;
 class TClickArea;
 class TPictureButton;
@@ -33,7 +32,7 @@ class TFrmCntrl : public QWidget {
   // A pressed hot key, by its identifier: runs what the key means in the present input context.
   void WMHotKey(uint32_t Id);
   // The identifiers of the hot keys, index 1 to 18 (0 unused).
-  const std::array<uint16_t, 19>& HotKeyAtoms() const { return FHotKeyAtoms; }
+  const std::array<uint16_t, 19>& HotKeyAtoms() const;
 
   int32_t StartLevel() const { return FStartLevel; }
   int32_t InputDevNo() const { return FInputDevNo; }
@@ -86,9 +85,6 @@ class TFrmCntrl : public QWidget {
   void CreateTimerPanel(qreal Dpr);
   void CreateClockPanel(qreal Dpr);
   void CreateCalculatorStrip(qreal Dpr);
-  void RegisterHotKeys();
-  void ReleaseHotKeys();
-  void RunHotKeyRow(const THotKeyRow& Row);
   // The time editor on an "hh:mm:ss" label: preset from the label in white, shown modally, and on OK
   // the label takes the edited text and the edited value is returned. A label that does not read as
   // h:m:s fails with EConvertError before the editor opens.
@@ -103,8 +99,7 @@ class TFrmCntrl : public QWidget {
   bool FStandby = false;
   int32_t FStartLevel = 0;
   int32_t FInputDevNo = 0;
-  std::unique_ptr<TGlobalHotKeys> FHotKeys;
-  std::array<uint16_t, 19> FHotKeyAtoms{};
+  std::unique_ptr<THotKeyDispatcher> FHotKeys;
 };
 
 extern TFrmCntrl* FrmCntrl;

@@ -6,11 +6,11 @@
 
 #include <cmath>
 
-#include "app/ActionGuard.h"
-#include "platform/Lamp.h"
+#include "core/ActionGuard.h"
 #include "platform/LocalClock.h"
-#include "platform/TimeSpinner.h"
-#include "platform/TouchButton.h"
+#include "widgets/Lamp.h"
+#include "widgets/TimeSpinner.h"
+#include "widgets/TouchButton.h"
 
 namespace {
 

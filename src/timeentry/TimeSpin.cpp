@@ -3,10 +3,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 
-#include "app/ActionGuard.h"
-#include "app/Settings.h"
-#include "platform/TouchButton.h"
+#include "core/ActionGuard.h"
+#include "core/Settings.h"
 #include "timeentry/TimeKeypad.h"
+#include "widgets/TouchButton.h"
 
 TFrmTimeSpin* FrmTimeSpin = nullptr;
 

@@ -10,9 +10,9 @@
 #include "TempDir.h"
 #include "calculator/Dentaku.h"
 #include "clock/wMain.h"
-#include "components/SVATimer.h"
 #include "control/WControl.h"
 #include "timeentry/TimeSpin.h"
+#include "timer/SVATimer.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "TempDir.h"
 #include "clock/FaceImage.h"
 #include "clock/wMain.h"
-#include "components/SVATimer.h"
+#include "timer/SVATimer.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "FormsFixture.h"
 #include "QtPrinters.h"
-#include "components/PictBtn.h"
-#include "components/SVATimer.h"
+#include "timer/SVATimer.h"
+#include "widgets/PictBtn.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include "FakeLocalClock.h"
 #include "FormsFixture.h"
 #include "QtPrinters.h"
-#include "app/ActionGuard.h"
-#include "components/PictBtn.h"
-#include "components/SVATimer.h"
 #include "control/HotKeyTables.h"
+#include "core/ActionGuard.h"
 #include "timeentry/TimeKeypad.h"
 #include "timeentry/TimeSpin.h"
+#include "timer/SVATimer.h"
+#include "widgets/PictBtn.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "FormsFixture.h"
 #include "QtPrinters.h"
-#include "components/PictBtn.h"
-#include "components/SVATimer.h"
-#include "platform/ClickArea.h"
+#include "timer/SVATimer.h"
+#include "widgets/ClickArea.h"
+#include "widgets/PictBtn.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "FakeLocalClock.h"
 #include "QtPrinters.h"
-#include "platform/Lamp.h"
-#include "platform/TimeSpinner.h"
-#include "platform/TouchButton.h"
+#include "widgets/Lamp.h"
+#include "widgets/TimeSpinner.h"
+#include "widgets/TouchButton.h"
 
 namespace {
 

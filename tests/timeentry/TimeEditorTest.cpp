@@ -12,11 +12,11 @@
 
 #include "FormsFixture.h"
 #include "QtPrinters.h"
-#include "app/ActionGuard.h"
-#include "components/PictBtn.h"
-#include "platform/ClickArea.h"
-#include "platform/TouchButton.h"
+#include "core/ActionGuard.h"
 #include "timeentry/TimeKeypad.h"
+#include "widgets/ClickArea.h"
+#include "widgets/PictBtn.h"
+#include "widgets/TouchButton.h"
 
 namespace {
 

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class TFrmCntrl;
+class TGlobalHotKeys;
+struct THotKeyRow;
+
+// The panel's eighteen hot keys: reserved on the system's backend under identifiers of its table for as
+// long as the dispatcher lives, and dispatched by the panel's input context through the tables of
+// HotKeyTables. The panel keeps the handlers and the context; this class only connects keys to them.
+class THotKeyDispatcher {
+ public:
+  explicit THotKeyDispatcher(TFrmCntrl& Panel);
+  ~THotKeyDispatcher();
+  THotKeyDispatcher(const THotKeyDispatcher&) = delete;
+  THotKeyDispatcher& operator=(const THotKeyDispatcher&) = delete;
+
+  // Reserves the eighteen keys; a combination that another program holds simply never arrives.
+  void Reserve();
+  // Gives every key and identifier back; reserving again afterwards is allowed.
+  void Release();
+
+  // A pressed hot key, by its identifier: every row of the present context whose key matches runs, in
+  // the table's order, inside one action guard; a failure ends the handling of that key.
+  void Dispatch(uint32_t Id);
+
+  // The identifiers of the hot keys, index 1 to 18 (0 unused).
+  const std::array<uint16_t, 19>& Atoms() const { return FAtoms; }
+
+ private:
+  void RunRow(const THotKeyRow& Row);
+
+  TFrmCntrl& FPanel;
+  std::unique_ptr<TGlobalHotKeys> FHotKeys;
+  std::array<uint16_t, 19> FAtoms{};
+};

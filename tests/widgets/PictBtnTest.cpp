@@ -1,0 +1,283 @@
+#include "widgets/PictBtn.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "QtPrinters.h"
+
+namespace {
+
+QPixmap Solid(QSize size, const QColor& colour) {
+  QPixmap pixmap(size);
+  pixmap.fill(colour);
+  return pixmap;
+}
+
+// Sends a left-button mouse event straight to the button, with the button held where it says so.
+void Mouse(TPictureButton* button, QEvent::Type type, QPoint at) {
+  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+  const Qt::MouseButton which = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent event(type, QPointF(at), button->mapToGlobal(QPointF(at)), which, held, Qt::NoModifier);
+  QApplication::sendEvent(button, &event);
+}
+
+void ClickWithMouse(TPictureButton* button) {
+  const QPoint centre = button->rect().center();
+  Mouse(button, QEvent::MouseButtonPress, centre);
+  Mouse(button, QEvent::MouseButtonRelease, centre);
+}
+
+// Three latching buttons of one group on one parent, the first one down.
+class PictBtnGroupTest : public ::testing::Test {
+ protected:
+  PictBtnGroupTest() {
+    for (int i = 0; i < 3; ++i) {
+      auto* button = new TPictureButton(&FParent);
+      button->SetGroupIndex(7);
+      button->OnClick = [this, i](QObject*) { ++FClicks[i]; };
+      FButtons[i] = button;
+    }
+    FButtons[0]->SetDown(true);
+  }
+  std::array<bool, 3> DownStates() const {
+    return {FButtons[0]->Down(), FButtons[1]->Down(), FButtons[2]->Down()};
+  }
+
+  QWidget FParent;
+  std::array<TPictureButton*, 3> FButtons{};
+  std::array<int, 3> FClicks{};
+};
+
+TEST_F(PictBtnGroupTest, ClickingLatchesAndReleasesTheOthers) {
+  ClickWithMouse(FButtons[1]);
+  EXPECT_EQ(DownStates(), (std::array<bool, 3>{false, true, false}));
+  EXPECT_EQ(FClicks[1], 1);
+  ClickWithMouse(FButtons[1]);  // latched, AllowAllUp off: stays down, still clicks
+  EXPECT_EQ(DownStates(), (std::array<bool, 3>{false, true, false}));
+  EXPECT_EQ(FClicks[1], 2);
+  EXPECT_EQ(FButtons[1]->Pressed(), 0);
+}
+
+TEST_F(PictBtnGroupTest, AllowAllUpIsPassedOnAndLetsTheLatchedOneGo) {
+  FButtons[1]->SetAllowAllUp(true);
+  EXPECT_TRUE(FButtons[0]->AllowAllUp());
+  EXPECT_TRUE(FButtons[2]->AllowAllUp());
+  ClickWithMouse(FButtons[1]);
+  ClickWithMouse(FButtons[1]);
+  EXPECT_EQ(DownStates(), (std::array<bool, 3>{false, false, false}));
+}
+
+TEST_F(PictBtnGroupTest, ClickOperationWithoutAPressNeverLatches) {
+  FButtons[2]->Click();
+  EXPECT_EQ(FClicks[2], 1);
+  EXPECT_EQ(DownStates(), (std::array<bool, 3>{true, false, false}));
+  FButtons[2]->SetDown(true);
+  EXPECT_EQ(DownStates(), (std::array<bool, 3>{false, false, true}));
+}
+
+TEST_F(PictBtnGroupTest, LatchedButtonCannotBeReleasedBySettingWithoutAllowAllUp) {
+  FButtons[0]->SetDown(false);
+  EXPECT_TRUE(FButtons[0]->Down());
+  FButtons[0]->SetAllowAllUp(true);
+  FButtons[0]->SetDown(false);
+  EXPECT_FALSE(FButtons[0]->Down());
+}
+
+TEST_F(PictBtnGroupTest, GroupsOfTheSameNumberOnOtherParentsAreSeparate) {
+  QWidget otherParent;
+  TPictureButton other(&otherParent);
+  other.SetGroupIndex(7);
+  other.SetDown(true);
+  EXPECT_TRUE(FButtons[0]->Down());
+  FButtons[1]->SetDown(true);
+  EXPECT_TRUE(other.Down());
+}
+
+TEST(PictBtnTest, UngroupedButtonIsNeverDown) {
+  TPictureButton button(nullptr);
+  button.SetDown(true);
+  EXPECT_FALSE(button.Down());
+}
+
+// Pictures of distinct sizes, so that the chosen one is known by its size.
+class PictBtnPictureTest : public ::testing::Test {
+ protected:
+  PictBtnPictureTest() : FButton(&FParent) {
+    FButton.resize(40, 40);
+    FButton.SetPicture(Solid({30, 30}, Qt::red));
+    FButton.SetPicturePushed(Solid({31, 31}, Qt::green));
+    FButton.SetPictureLocked(Solid({32, 32}, Qt::blue));
+    FClicked = 0;
+    FButton.OnClick = [this](QObject*) { ++FClicked; };
+  }
+  int Chosen() const {
+    const QPixmap* chosen = FButton.ChosenPicture();
+    return chosen == nullptr ? 0 : chosen->width();
+  }
+
+  QWidget FParent;
+  TPictureButton FButton;
+  int FClicked = 0;
+};
+
+TEST_F(PictBtnPictureTest, DragOutAndBackInShowsThePushedPictureAndClicksOnce) {
+  Mouse(&FButton, QEvent::MouseButtonPress, {20, 20});
+  EXPECT_EQ(Chosen(), 31);
+  Mouse(&FButton, QEvent::MouseMove, {60, 20});
+  EXPECT_EQ(FButton.LeaveOffset(), -1);
+  EXPECT_EQ(Chosen(), 30);
+  EXPECT_EQ(FButton.PicturePosition(FButton.Picture()), QPoint(5, 5));  // unshifted outside
+  Mouse(&FButton, QEvent::MouseMove, {20, 20});
+  EXPECT_EQ(Chosen(), 31);
+  Mouse(&FButton, QEvent::MouseButtonRelease, {20, 20});
+  EXPECT_EQ(FClicked, 1);
+  EXPECT_EQ(Chosen(), 30);
+}
+
+TEST_F(PictBtnPictureTest, ReleaseOutsideDoesNotClick) {
+  Mouse(&FButton, QEvent::MouseButtonPress, {20, 20});
+  Mouse(&FButton, QEvent::MouseMove, {60, 20});
+  Mouse(&FButton, QEvent::MouseButtonRelease, {60, 20});
+  EXPECT_EQ(FClicked, 0);
+  EXPECT_EQ(FButton.Pressed(), 0);
+  EXPECT_EQ(Chosen(), 30);
+}
+
+TEST_F(PictBtnPictureTest, PressShiftsTheNormalPictureByOne) {
+  FButton.SetPicturePushed(QPixmap());
+  Mouse(&FButton, QEvent::MouseButtonPress, {20, 20});
+  EXPECT_EQ(FButton.PicturePosition(FButton.Picture()), QPoint(6, 6));
+}
+
+TEST_F(PictBtnPictureTest, DisabledWithoutDisabledPictureDrawsAsEnabled) {
+  FButton.setEnabled(false);
+  EXPECT_EQ(Chosen(), 30);
+  FButton.SetGroupIndex(1);
+  FButton.SetDown(true);
+  EXPECT_EQ(Chosen(), 32);
+  FButton.SetPictureDisable(Solid({33, 33}, Qt::gray));
+  EXPECT_EQ(Chosen(), 33);
+}
+
+TEST(PictBtnTest, CentringSendsHalvesToTheEvenNeighbour) {
+  struct TCase {
+    int Difference;
+    int Expected;
+  };
+  const TCase cases[] = {{0, 0}, {1, 0}, {2, 1}, {3, 2}, {5, 2}, {7, 4}, {-1, 0}, {-3, -2}};
+  for (const TCase& c : cases) {
+    EXPECT_EQ(HalfToEven(c.Difference), c.Expected) << c.Difference;
+    TPictureButton button(nullptr);
+    button.resize(40, 40);
+    button.SetPicture(Solid({40 - c.Difference, 40 - c.Difference}, Qt::red));
+    EXPECT_EQ(button.PicturePosition(button.Picture()), QPoint(c.Expected, c.Expected)) << c.Difference;
+  }
+}
+
+TEST(PictBtnTest, PositionedCaptionIsCentredByTruncation) {
+  TPictureButton button(nullptr);
+  button.resize(81, 41);
+  button.SetCaption(QStringLiteral("Go"));
+  button.SetCaptionLeft(10);
+  int flags = 0;
+  const QRect rect = button.CaptionRect(&flags);
+  const QSize text = QFontMetrics(button.font()).size(0, QStringLiteral("Go"));
+  EXPECT_EQ(rect.topLeft(), QPoint(10, (41 - text.height()) / 2));
+  EXPECT_EQ(rect.bottomRight(), QPoint(80, 40));
+  EXPECT_FALSE(flags & Qt::TextWordWrap);
+}
+
+TEST(PictBtnTest, AutomaticCaptionIsCentredAsABlock) {
+  TPictureButton button(nullptr);
+  button.resize(100, 60);
+  button.SetButtonStyle(TButtonStyle::bsRaised);  // one bevel pixel
+  button.SetCaption(QStringLiteral("One"));
+  int flags = 0;
+  const QRect rect = button.CaptionRect(&flags);
+  const int textHeight = QFontMetrics(button.font()).height();
+  EXPECT_EQ(rect.left(), 5);
+  EXPECT_EQ(rect.width(), 90);
+  // The edges close in by half the spare room: the block is centred in the inset area (top 5, bottom 55).
+  EXPECT_NEAR(rect.top() + rect.height() / 2.0, 30, 1);
+  EXPECT_NEAR(rect.height(), textHeight, 1);
+  EXPECT_TRUE(flags & Qt::TextWordWrap);
+}
+
+// With Stretch the right and bottom edges stay put: a press shrinks the picture at its left and top.
+TEST(PictBtnTest, StretchedPictureShrinksAtItsLeftAndTopWhenPressed) {
+  QWidget parent;
+  TPictureButton button(&parent);
+  button.resize(40, 40);
+  button.SetButtonStyle(TButtonStyle::bsNone);
+  button.SetFocusStyle(TFocusStyle::bfsNone);
+  button.SetInColor(Qt::black);
+  button.SetColor(Qt::black);
+  button.SetStretch(true);
+  button.SetPicture(Solid({10, 10}, Qt::red));
+  const QImage rest = button.grab().toImage();
+  EXPECT_EQ(rest.pixelColor(2, 2), QColor(Qt::red));
+  EXPECT_EQ(rest.pixelColor(34, 34), QColor(Qt::red));
+  EXPECT_EQ(rest.pixelColor(36, 36), QColor(Qt::black));
+  Mouse(&button, QEvent::MouseButtonPress, {20, 20});
+  const QImage pressed = button.grab().toImage();
+  EXPECT_EQ(pressed.pixelColor(2, 2), QColor(Qt::black));
+  EXPECT_EQ(pressed.pixelColor(3, 3), QColor(Qt::red));
+  EXPECT_EQ(pressed.pixelColor(34, 34), QColor(Qt::red));
+}
+
+TEST(PictBtnTest, EnterKeyClicksAndLatchesButSpaceDoesNot) {
+  QWidget parent;
+  TPictureButton a(&parent);
+  TPictureButton b(&parent);
+  for (TPictureButton* button : {&a, &b}) {
+    button->SetGroupIndex(3);
+  }
+  a.SetDown(true);
+  int clicks = 0;
+  b.OnClick = [&](QObject*) { ++clicks; };
+  QTest::keyClick(&b, Qt::Key_Space);
+  EXPECT_EQ(clicks, 0);
+  QTest::keyClick(&b, Qt::Key_Return);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(b.Down());
+  EXPECT_FALSE(a.Down());
+}
+
+// A handler that throws must not leave the button pressed. The key event is handed to the button
+// directly: an exception must never travel through Qt's own event dispatch.
+TEST(PictBtnTest, ThrowingHandlerLeavesTheButtonUnpressed) {
+  struct TKeyedButton : TPictureButton {
+    using TPictureButton::keyPressEvent;
+    using TPictureButton::TPictureButton;
+  };
+  QWidget parent;
+  TKeyedButton button(&parent);
+  button.OnClick = [](QObject*) { throw std::runtime_error("failed"); };
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Enter, Qt::NoModifier);
+  EXPECT_THROW(button.keyPressEvent(&enter), std::runtime_error);
+  EXPECT_EQ(button.Pressed(), 0);
+}
+
+TEST(PictBtnTest, HoverSwitchesTheCurrentColour) {
+  QWidget parent;
+  TPictureButton button(&parent);
+  button.SetColor(Qt::black);
+  button.SetInColor(Qt::darkCyan);
+  QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+  QApplication::sendEvent(&button, &enter);
+  EXPECT_EQ(button.CurrentColor(), QColor(Qt::darkCyan));
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(&button, &leave);
+  EXPECT_EQ(button.CurrentColor(), QColor(Qt::black));
+  button.SetColorChange(false);
+  QApplication::sendEvent(&button, &enter);
+  EXPECT_EQ(button.CurrentColor(), QColor(Qt::black));
+}
+
+}  // namespace
