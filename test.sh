@@ -2,6 +2,7 @@
 # Installs what is missing, builds with warnings as errors, and runs every test through CTest twice:
 # in a normal build and in an AddressSanitizer + UndefinedBehaviorSanitizer build. The Windows hot-key
 # core is compiled with the mingw-w64 cross compiler on the way.
+# Last, the Debian package is built and checked (scripts/package-check.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/common.sh
@@ -32,4 +33,7 @@ for variant in normal sanitize; do
     tail -n 3 "$dir.ctest.log" | head -n 1
   fi
 done
+
+echo "== Debian package"
+scripts/package-check.sh || status=1
 exit $status

@@ -4,6 +4,7 @@
 TAVENDRY_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev
+  qt6-svg-dev
   libxcb1-dev libxcb-keysyms1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dseg fonts-ipafont-gothic fonts-liberation2
@@ -12,6 +13,8 @@ TAVENDRY_PACKAGES=(
 # What only the tests and benchmarks need: the Windows cross compiler that checks the Win32 hot-key core,
 # the X test extension that the hot-key benchmark presses keys through, and xset (NumLock state).
 TAVENDRY_TEST_PACKAGES=(g++-mingw-w64-x86-64-posix libxcb-xtest0-dev x11-xserver-utils)
+# The checks of the Debian package: its tools, the validators of desktop entry and metainfo, lintian, man.
+TAVENDRY_TEST_PACKAGES+=(dpkg-dev file desktop-file-utils appstream lintian man-db)
 
 # Installs the packages of TAVENDRY_PACKAGES, and those named as arguments, that are not installed yet;
 # silent when none is missing.

@@ -44,11 +44,13 @@ QPainterPath Segment(int k) {
   return path;
 }
 
-void DrawRing(QPainter& p, const QColor& light, const QColor& deep, bool glow) {
+// Draws the first `count` segments of the ring, from 12 o'clock clockwise.
+void DrawRing(QPainter& p, const QColor& light, const QColor& deep, bool glow,
+              int count = TFacePictures::kSegments) {
   QRadialGradient fill(kCentre, kRingOuter);
   fill.setColorAt(kRingInner / kRingOuter, deep);
   fill.setColorAt(1.0, light);
-  for (int k = 0; k < TFacePictures::kSegments; ++k) {
+  for (int k = 0; k < count; ++k) {
     const QPainterPath segment = Segment(k);
     if (glow) {
       QColor halo = light;
@@ -63,13 +65,12 @@ void DrawRing(QPainter& p, const QColor& light, const QColor& deep, bool glow) {
   }
 }
 
-void DrawDial(QPainter& p) {
-  // The square behind the dial.
-  QRadialGradient square(kCentre, 184);
-  square.setColorAt(0.0, QColor(24, 26, 30));
-  square.setColorAt(1.0, QColor(8, 9, 10));
-  p.fillRect(QRectF(0, 0, TFacePictures::kSize, TFacePictures::kSize), square);
+void DrawBlueRing(QPainter& p, int count) {
+  DrawRing(p, QColor(120, 200, 255), QColor(20, 120, 255), true, count);
+}
 
+// The round part of the face: bezel, dial, the dark ring and its ticks.
+void DrawRoundFace(QPainter& p) {
   // Bezel: brushed steel lit from the top left, with a dark groove inside it.
   QLinearGradient steel(Polar(129, 315), Polar(129, 135));
   steel.setColorAt(0.0, QColor(118, 126, 136));
@@ -98,6 +99,16 @@ void DrawDial(QPainter& p) {
     p.drawLine(Polar(kRingInner - 3, k * kSegmentDegrees),
                Polar(kRingInner - (k % 15 == 0 ? 10 : 7), k * kSegmentDegrees));
   }
+}
+
+void DrawDial(QPainter& p) {
+  // The square behind the dial.
+  QRadialGradient square(kCentre, 184);
+  square.setColorAt(0.0, QColor(24, 26, 30));
+  square.setColorAt(1.0, QColor(8, 9, 10));
+  p.fillRect(QRectF(0, 0, TFacePictures::kSize, TFacePictures::kSize), square);
+
+  DrawRoundFace(p);
 
   DrawRecess(p, TFacePictures::kDateWindow, 7);
   DrawRecess(p, TFacePictures::kDigitWindow, 8);
@@ -128,7 +139,7 @@ TFacePictures::TFacePictures(qreal DevicePixelRatio) {
   {
     QPainter p(&FBlueRing);
     p.setRenderHint(QPainter::Antialiasing);
-    DrawRing(p, QColor(120, 200, 255), QColor(20, 120, 255), true);
+    DrawBlueRing(p, kSegments);
   }
   {
     QPainter p(&FRedRing);
@@ -170,4 +181,87 @@ QPixmap LampPicture(qreal DevicePixelRatio) {
   fill.setColorAt(1.0, QColor(16, 100, 230));
   p.fillRect(QRect(0, 0, 30, 20), fill);
   return lamp;
+}
+
+namespace {
+
+// Seven-segment digits for the icon, drawn as shapes so that no font is needed to show them.
+constexpr double kDigitWidth = 26;
+constexpr double kDigitHeight = 38;
+constexpr double kStroke = 6;
+
+// Segments a..g (top, upper right, lower right, bottom, lower left, upper left, middle) of each digit.
+constexpr unsigned char kDigitSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+
+void DrawSegmentDigit(QPainter& p, QPointF at, int digit) {
+  const double w = kDigitWidth;
+  const double h = kDigitHeight;
+  const double t = kStroke;
+  const double g = 1.2;  // the gap between neighbouring segments
+  const double half = (h - t) / 2;
+  const QRectF segments[7] = {
+      {at.x() + t - g, at.y(), w - 2 * (t - g), t},                  // a
+      {at.x() + w - t, at.y() + t / 2 + g, t, half - 2 * g},         // b
+      {at.x() + w - t, at.y() + half + t / 2 + g, t, half - 2 * g},  // c
+      {at.x() + t - g, at.y() + h - t, w - 2 * (t - g), t},          // d
+      {at.x(), at.y() + half + t / 2 + g, t, half - 2 * g},          // e
+      {at.x(), at.y() + t / 2 + g, t, half - 2 * g},                 // f
+      {at.x() + t - g, at.y() + half, w - 2 * (t - g), t},           // g
+  };
+  for (int k = 0; k < 7; ++k) {
+    if ((kDigitSegments[digit] >> k) & 1) {
+      p.drawRoundedRect(segments[k], t / 3, t / 3);
+    }
+  }
+}
+
+// "12:45" in white in the digit window.
+void DrawIconTime(QPainter& p) {
+  const QRectF window = TFacePictures::kDigitWindow;
+  const double gap = 7;
+  const double colon = 10;
+  const double width = 4 * kDigitWidth + 3 * gap + colon;
+  double x = window.center().x() - width / 2;
+  const double y = window.center().y() - kDigitHeight / 2;
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(236, 240, 244));
+  for (const int digit : {1, 2, -1, 4, 5}) {
+    if (digit < 0) {
+      const double dot = kStroke;
+      p.drawEllipse(QRectF(x + (colon - dot) / 2, y + kDigitHeight * 0.3 - dot / 2, dot, dot));
+      p.drawEllipse(QRectF(x + (colon - dot) / 2, y + kDigitHeight * 0.7 - dot / 2, dot, dot));
+      x += colon + gap;
+      continue;
+    }
+    DrawSegmentDigit(p, QPointF(x, y), digit);
+    x += kDigitWidth + gap;
+  }
+}
+
+}  // namespace
+
+void PaintAppIcon(QPainter& Painter, int Size) {
+  Painter.save();
+  Painter.setRenderHint(QPainter::Antialiasing);
+  // The bezel, 258 across, fills 15/16 of the square.
+  const double scale = Size * 15.0 / 16.0 / 258.0;
+  Painter.translate(Size / 2.0, Size / 2.0);
+  Painter.scale(scale, scale);
+  Painter.translate(-kCentre);
+  DrawRoundFace(Painter);
+  if (Size > 24) {
+    DrawBlueRing(Painter, 45);
+    DrawRecess(Painter, TFacePictures::kDateWindow, 7);
+    DrawRecess(Painter, TFacePictures::kDigitWindow, 8);
+    DrawIconTime(Painter);
+  } else {
+    // A few pixels across, segments and digits would blur into grey: the lit ring becomes one wide arc
+    // and the digit window stays dark.
+    Painter.setPen(QPen(QColor(40, 150, 255), kRingOuter - kRingInner + 6, Qt::SolidLine, Qt::FlatCap));
+    Painter.setBrush(Qt::NoBrush);
+    const double radius = (kRingInner + kRingOuter) / 2;
+    Painter.drawArc(Circle(radius), qRound(QtAngle(0) * 16), -45 * qRound(kSegmentDegrees * 16));
+    DrawRecess(Painter, TFacePictures::kDigitWindow.adjusted(-8, -10, 8, 10), 10);
+  }
+  Painter.restore();
 }

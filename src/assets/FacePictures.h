@@ -35,3 +35,7 @@ class TFacePictures {
 
 // The second lamp: a small bright-blue rectangle, 30 x 20.
 QPixmap LampPicture(qreal DevicePixelRatio);
+
+// The application icon, Size x Size, drawn from the face: the round dial with three quarters of its ring
+// lit, on a transparent ground. Vector drawing only, so it renders to pictures and to SVG alike.
+void PaintAppIcon(QPainter& Painter, int Size);
