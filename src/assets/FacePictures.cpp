@@ -65,10 +65,6 @@ void DrawRing(QPainter& p, const QColor& light, const QColor& deep, bool glow,
   }
 }
 
-void DrawBlueRing(QPainter& p, int count) {
-  DrawRing(p, QColor(120, 200, 255), QColor(20, 120, 255), true, count);
-}
-
 // The round part of the face: bezel, dial, the dark ring and its ticks.
 void DrawRoundFace(QPainter& p) {
   // Bezel: brushed steel lit from the top left, with a dark groove inside it.
@@ -139,7 +135,7 @@ TFacePictures::TFacePictures(qreal DevicePixelRatio) {
   {
     QPainter p(&FBlueRing);
     p.setRenderHint(QPainter::Antialiasing);
-    DrawBlueRing(p, kSegments);
+    DrawRing(p, QColor(120, 200, 255), QColor(20, 120, 255), true);
   }
   {
     QPainter p(&FRedRing);
@@ -250,7 +246,7 @@ void PaintAppIcon(QPainter& Painter, int Size) {
   Painter.translate(-kCentre);
   DrawRoundFace(Painter);
   if (Size > 24) {
-    DrawBlueRing(Painter, 45);
+    DrawRing(Painter, QColor(120, 200, 255), QColor(20, 120, 255), true, 45);  // the face's blue
     DrawRecess(Painter, TFacePictures::kDateWindow, 7);
     DrawRecess(Painter, TFacePictures::kDigitWindow, 8);
     DrawIconTime(Painter);
