@@ -14,7 +14,8 @@ TAVENDRY_PACKAGES=(
 # the X test extension that the hot-key benchmark presses keys through, and xset (NumLock state).
 TAVENDRY_TEST_PACKAGES=(g++-mingw-w64-x86-64-posix libxcb-xtest0-dev x11-xserver-utils)
 # The checks of the Debian package: its tools, the validators of desktop entry and metainfo, lintian, man.
-TAVENDRY_TEST_PACKAGES+=(dpkg-dev file desktop-file-utils appstream lintian man-db)
+TAVENDRY_PACKAGE_CHECK_PACKAGES=(dpkg-dev file desktop-file-utils appstream lintian man-db)
+TAVENDRY_TEST_PACKAGES+=("${TAVENDRY_PACKAGE_CHECK_PACKAGES[@]}")
 
 # Installs the packages of TAVENDRY_PACKAGES, and those named as arguments, that are not installed yet;
 # silent when none is missing.

@@ -4,6 +4,8 @@
 #   scripts/package-check.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/common.sh
+ensure_packages "${TAVENDRY_PACKAGE_CHECK_PACKAGES[@]}"
 
 if ! built=$(scripts/package.sh "$@"); then
   echo "$built"
