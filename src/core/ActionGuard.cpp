@@ -2,16 +2,37 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 #include <exception>
 
 namespace {
 
+// The error box now on screen, if any. A hot key held down fails again with every repeat; each of those
+// failures is counted in the box already shown instead of opening one more box inside its modal loop,
+// which would nest without end.
+QPointer<QMessageBox>& OpenBox() {
+  static QPointer<QMessageBox> box;
+  return box;
+}
+
+QString RepeatNote(int Repeats) {
+  return Repeats == 1 ? QStringLiteral("1 more failure while this message was shown.")
+                      : QStringLiteral("%1 more failures while this message was shown.").arg(Repeats);
+}
+
 // Above the program's own windows, which all stay on top.
 void ShowErrorBox(const QString& Message) {
+  if (QMessageBox* open = OpenBox()) {
+    const int repeats = open->property("repeats").toInt() + 1;
+    open->setProperty("repeats", repeats);
+    open->setInformativeText(RepeatNote(repeats));
+    return;
+  }
   QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), Message, QMessageBox::Ok,
                   QApplication::activeWindow());
   box.setWindowFlag(Qt::WindowStaysOnTopHint);
+  OpenBox() = &box;
   box.exec();
 }
 

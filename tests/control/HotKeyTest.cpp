@@ -1,4 +1,7 @@
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -188,6 +191,64 @@ TEST_F(HotKeyTest, FailingActionIsReportedOnceAndTheKeysGoOn) {
   CtrlKeypad(5);
   EXPECT_EQ(FErrors, QStringList{QStringLiteral("':4' is not a valid integer value")});
   EXPECT_FALSE(FrmTimeSpin->isVisible());
+  F(1);
+  EXPECT_EQ(FrmCntrl->Context(), 0);
+}
+
+// The hot keys with the real error box in place of the recorder.
+class ErrorBoxTest : public HotKeyTest {
+ protected:
+  ErrorBoxTest() { SetActionErrorReport(FPreviousReport); }
+
+  static QList<QMessageBox*> ShownBoxes() {
+    QList<QMessageBox*> boxes;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (auto* box = qobject_cast<QMessageBox*>(window); box != nullptr && box->isVisible()) {
+        boxes << box;
+      }
+    }
+    return boxes;
+  }
+  // Queues Presses presses of a failing key, each its own call as the backends deliver a held key's
+  // repeats, then a look at the boxes shown, which closes them; runs until that look is done.
+  struct TBurst {
+    qsizetype Boxes = -1;
+    QString Note;
+  };
+  static TBurst Burst(int Presses) {
+    for (int i = 0; i < Presses; ++i) {
+      QTimer::singleShot(0, FrmCntrl, [] { CtrlKeypad(5); });
+    }
+    TBurst seen;
+    bool looked = false;
+    QTimer::singleShot(0, FrmCntrl, [&] {
+      const QList<QMessageBox*> boxes = ShownBoxes();
+      seen.Boxes = boxes.size();
+      if (!boxes.isEmpty()) {
+        seen.Note = boxes.first()->informativeText();
+      }
+      for (QMessageBox* box : boxes) {
+        box->done(QMessageBox::Ok);
+      }
+      looked = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return looked; }, 10000));
+    return seen;
+  }
+};
+
+TEST_F(ErrorBoxTest, HeldFailingKeyShowsOneBoxThatCountsTheRepeats) {
+  F(2);
+  FrmMain->StopWDspLbl->setText(QStringLiteral("100:40:39"));
+  const TBurst held = Burst(25);
+  EXPECT_EQ(held.Boxes, 1);
+  EXPECT_EQ(held.Note, QStringLiteral("24 more failures while this message was shown."));
+  QTest::qWait(10);
+  EXPECT_TRUE(ShownBoxes().isEmpty());
+  // Once the box is closed, the next failure has a box of its own again, and the keys go on.
+  const TBurst again = Burst(1);
+  EXPECT_EQ(again.Boxes, 1);
+  EXPECT_TRUE(again.Note.isEmpty());
   F(1);
   EXPECT_EQ(FrmCntrl->Context(), 0);
 }
