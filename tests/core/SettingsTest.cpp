@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "TempDir.h"
 
 namespace {
@@ -72,6 +75,41 @@ TEST(IniFileTest, PathFollowsTheWorkingDirectoryOfTheMoment) {
     EXPECT_EQ(SettingsFilePath().parent_path(), second.Path());
     EXPECT_EQ(TIniFile(SettingsFilePath()).ReadInteger("WATCH", "FormCntTop", 0), 0);
   }
+}
+
+// The README's example, taken as it stands: every key it shows reads as an integer, none falls back.
+TEST(IniFileTest, TheReadmeExampleReadsAsWritten) {
+  std::ifstream readme(TAVENDRY_README);
+  ASSERT_TRUE(readme) << TAVENDRY_README;
+  std::stringstream whole;
+  whole << readme.rdbuf();
+  const std::string text = whole.str();
+  const auto section = text.find("## The settings file");
+  const auto begin = text.find("```ini\n", section);
+  const auto end = text.find("```", begin + 7);
+  ASSERT_NE(section, std::string::npos);
+  ASSERT_NE(begin, std::string::npos);
+  ASSERT_NE(end, std::string::npos);
+  const std::string example = text.substr(begin + 7, end - begin - 7);
+  const TWorkingDir dir;
+  dir.WriteSettings(example);
+  const TIniFile ini(SettingsFilePath());
+
+  std::istringstream lines(example);
+  std::string line;
+  std::string sectionName;
+  int keys = 0;
+  while (std::getline(lines, line)) {
+    if (line.starts_with('[')) {
+      sectionName = line.substr(1, line.find(']') - 1);
+    } else if (const auto equals = line.find('='); equals != std::string::npos && !line.starts_with(';')) {
+      ++keys;
+      EXPECT_TRUE(ini.TryReadInteger(sectionName, line.substr(0, equals)).has_value()) << line;
+    }
+  }
+  EXPECT_GT(keys, 0);
+  EXPECT_EQ(ini.ReadInteger("WATCH", "FormMainLeft", 0), 100);
+  EXPECT_EQ(ini.ReadInteger("TRIGGER", "STARTLEVEL", 0), -60);
 }
 
 }  // namespace
