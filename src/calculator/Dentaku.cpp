@@ -1,6 +1,6 @@
 #include "calculator/Dentaku.h"
 
-#include "core/Settings.h"
+#include "core/WindowPlacement.h"
 
 TFrmdentaku* Frmdentaku = nullptr;
 
@@ -15,6 +15,5 @@ TFrmdentaku::TFrmdentaku(QWidget* Owner)
 TFrmdentaku::~TFrmdentaku() = default;
 
 void TFrmdentaku::FormCreate() {
-  const TIniFile ini(SettingsFilePath());
-  move(ini.ReadInteger("WATCH", "FormDentLeft", 0), ini.ReadInteger("WATCH", "FormDentTop", 0));
+  PlaceFromSettings(this, "FormDentLeft", "FormDentTop", kClientSize, TMissingKey::TakesZero);
 }

@@ -9,7 +9,6 @@
 #include "assets/FacePictures.h"
 #include "clock/FaceImage.h"
 #include "control/WControl.h"
-#include "core/Settings.h"
 #include "core/TimeText.h"
 #include "platform/LocalClock.h"
 #include "timer/SVATimer.h"
@@ -143,11 +142,8 @@ void TFrmMain::CreateControls() {
 }
 
 void TFrmMain::FormCreate() {
-  const TIniFile ini(SettingsFilePath());
-  const auto left = ini.TryReadInteger("WATCH", "FormMainLeft");
-  const auto top = ini.TryReadInteger("WATCH", "FormMainTop");
   // The window opens centred unless the settings file places it.
-  move(left && top ? QPoint(*left, *top) : CentredOnPrimaryScreen(kOuterSize));
+  PlaceFromSettings(this, "FormMainLeft", "FormMainTop", kOuterSize, TMissingKey::CentresWindow);
 
   // Each new picture lies above those made before it: picture 0 ends on top, 59 at the bottom.
   FPictures = std::make_unique<TFacePictures>(devicePixelRatioF());

@@ -10,6 +10,7 @@
 #include "core/ClockState.h"
 #include "core/Settings.h"
 #include "core/TimeText.h"
+#include "core/WindowPlacement.h"
 #include "timeentry/TimeSpin.h"
 #include "timer/SVATimer.h"
 #include "widgets/ClickArea.h"
@@ -176,8 +177,8 @@ void TFrmCntrl::CreateCalculatorStrip(qreal Dpr) {
 }
 
 void TFrmCntrl::FormCreate() {
+  PlaceFromSettings(this, "FormCntLeft", "FormCntTop", kSize, TMissingKey::TakesZero);
   const TIniFile ini(SettingsFilePath());
-  move(ini.ReadInteger("WATCH", "FormCntLeft", 0), ini.ReadInteger("WATCH", "FormCntTop", 0));
   FStartLevel = ini.ReadInteger("TRIGGER", "STARTLEVEL", -60);
   FInputDevNo = ini.ReadInteger("Main", "InputDevNo", 0);
   setFixedSize(kSize);

@@ -4,14 +4,66 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+
+#include "core/Settings.h"
+
+namespace {
+
+constexpr int64_t kMinShown = 50;
+
+QPoint CentredIn(QRect Area, QSize OuterSize) {
+  return Area.topLeft() +
+         QPoint((Area.width() - OuterSize.width()) / 2, (Area.height() - OuterSize.height()) / 2);
+}
+
+// The length of the overlap of [Start, Start + Length) and [OtherStart, OtherStart + OtherLength).
+int64_t Overlap(int64_t Start, int64_t Length, int64_t OtherStart, int64_t OtherLength) {
+  return std::min(Start + Length, OtherStart + OtherLength) - std::max(Start, OtherStart);
+}
+
+}  // namespace
+
 QPoint CentredOnPrimaryScreen(QSize OuterSize) {
   const QScreen* screen = QGuiApplication::primaryScreen();
-  if (screen == nullptr) {
-    return {0, 0};
+  return screen == nullptr ? QPoint(0, 0) : CentredIn(screen->geometry(), OuterSize);
+}
+
+bool ShowsOnScreens(QPoint Place, QSize OuterSize, const QList<QRect>& Screens) {
+  const int64_t width = std::max(OuterSize.width(), 1);
+  const int64_t height = std::max(OuterSize.height(), 1);
+  const int64_t wantedWidth = std::min(kMinShown, width);
+  const int64_t wantedHeight = std::min(kMinShown, height);
+  return std::any_of(Screens.begin(), Screens.end(), [&](const QRect& screen) {
+    return Overlap(Place.x(), width, screen.x(), screen.width()) >= wantedWidth &&
+           Overlap(Place.y(), height, screen.y(), screen.height()) >= wantedHeight;
+  });
+}
+
+QPoint ChooseWindowPlace(std::optional<int32_t> Left, std::optional<int32_t> Top, QSize OuterSize,
+                         TMissingKey Missing, const QList<QRect>& Screens, QRect Primary) {
+  const QPoint fallback = Missing == TMissingKey::CentresWindow && Primary.isValid()
+                              ? CentredIn(Primary, OuterSize)
+                              : Primary.topLeft();
+  if (Missing == TMissingKey::CentresWindow && !(Left && Top)) {
+    return fallback;
   }
-  const QRect area = screen->geometry();
-  return area.topLeft() +
-         QPoint((area.width() - OuterSize.width()) / 2, (area.height() - OuterSize.height()) / 2);
+  const QPoint place(Left.value_or(0), Top.value_or(0));
+  return Screens.isEmpty() || ShowsOnScreens(place, OuterSize, Screens) ? place : fallback;
+}
+
+void PlaceFromSettings(QWidget* Window, std::string_view LeftKey, std::string_view TopKey, QSize OuterSize,
+                       TMissingKey Missing) {
+  const TIniFile ini(SettingsFilePath());
+  const std::optional<int32_t> left = ini.TryReadInteger("WATCH", LeftKey);
+  const std::optional<int32_t> top = ini.TryReadInteger("WATCH", TopKey);
+  QList<QRect> screens;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    screens << screen->geometry();
+  }
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  Window->move(ChooseWindowPlace(left, top, OuterSize, Missing, screens,
+                                 primary == nullptr ? QRect() : primary->geometry()));
 }
 
 void TOuterSizeKeeper::Apply(QWidget* Window) {

@@ -4,7 +4,7 @@
 #include <QLabel>
 
 #include "core/ActionGuard.h"
-#include "core/Settings.h"
+#include "core/WindowPlacement.h"
 #include "timeentry/TimeKeypad.h"
 #include "widgets/TouchButton.h"
 
@@ -46,8 +46,7 @@ TFrmTimeSpin::TFrmTimeSpin(QWidget* Owner)
 TFrmTimeSpin::~TFrmTimeSpin() = default;
 
 void TFrmTimeSpin::FormCreate() {
-  const TIniFile ini(SettingsFilePath());
-  move(ini.ReadInteger("WATCH", "FormTimeEdtLeft", 0), ini.ReadInteger("WATCH", "FormTimeEdtTop", 0));
+  PlaceFromSettings(this, "FormTimeEdtLeft", "FormTimeEdtTop", kClientSize, TMissingKey::TakesZero);
 }
 
 void TFrmTimeSpin::FormShow() {

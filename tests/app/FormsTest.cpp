@@ -104,6 +104,17 @@ TEST_F(FormsTest, EachWindowIsPlacedFromItsOwnKeys) {
   EXPECT_EQ(FrmCntrl->InputDevNo(), 2);
 }
 
+// A file from a desk with more or larger monitors: every window opens where it would without one.
+TEST_F(FormsTest, WindowsPlacedOffEveryScreenTakeTheirDefaultPlace) {
+  Create(
+      "[WATCH]\nFormMainLeft=2147483647\nFormMainTop=2147483647\nFormCntLeft=40000\nFormCntTop=100\n"
+      "FormTimeEdtLeft=5000\nFormTimeEdtTop=4000\nFormDentLeft=-3000\nFormDentTop=0\n");
+  EXPECT_EQ(FrmMain->pos(), ScreenCentreFor(TFrmMain::kOuterSize));
+  EXPECT_EQ(FrmCntrl->pos(), QPoint(0, 0));
+  EXPECT_EQ(FrmTimeSpin->pos(), QPoint(0, 0));
+  EXPECT_EQ(Frmdentaku->pos(), QPoint(0, 0));
+}
+
 TEST_F(FormsTest, MainWindowOpensCentredUnlessBothKeysPlaceIt) {
   struct TCase {
     const char* Settings;
