@@ -1,5 +1,6 @@
 #include "control/WControl.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 
 #include "control/HotKeyDispatcher.h"
@@ -105,6 +106,10 @@ TFrmCntrl::TFrmCntrl(QWidget* Owner)
 }
 
 TFrmCntrl::~TFrmCntrl() = default;
+
+void TFrmCntrl::closeEvent(QCloseEvent* Event) {
+  Event->ignore();
+}
 
 void TFrmCntrl::WMHotKey(uint32_t Id) {
   FHotKeys->Dispatch(Id);

@@ -81,6 +81,11 @@ class TFrmCntrl : public QWidget {
   QLabel* Image2 = nullptr;
   TPictureButton* NrKirikaeBtn2 = nullptr;
 
+ protected:
+  // The panel lives as long as the program: a close request (Alt+F4, the window manager) is refused.
+  // The program ends through its main window.
+  void closeEvent(QCloseEvent* Event) override;
+
  private:
   void CreateTimerPanel(qreal Dpr);
   void CreateClockPanel(qreal Dpr);

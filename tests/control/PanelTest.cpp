@@ -132,4 +132,13 @@ TEST_F(PanelTest, ResetWhileCountingDownEndsTheCountdownAtTheNextTick) {
   EXPECT_TRUE(FrmCntrl->BTimerCUpBtn->Down());
 }
 
+TEST_F(PanelTest, PanelRefusesCloseRequestsAndStaysShown) {
+  EXPECT_FALSE(FrmCntrl->close());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(FrmCntrl->isVisible());
+  // The keys still work it.
+  ClickOn(FrmCntrl->AtimerModeBtn2);
+  EXPECT_EQ(FrmCntrl->Context(), 1);
+}
+
 }  // namespace
