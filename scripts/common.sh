@@ -11,8 +11,9 @@ TAVENDRY_PACKAGES=(
   xvfb xauth xdotool x11-utils imagemagick
 )
 # What only the tests and benchmarks need: the Windows cross compiler that checks the Win32 hot-key core,
-# the X test extension that the hot-key benchmark presses keys through, and xset (NumLock state).
-TAVENDRY_TEST_PACKAGES=(g++-mingw-w64-x86-64-posix libxcb-xtest0-dev x11-xserver-utils)
+# the X test extension that the hot-key benchmark presses keys through, xset (NumLock state) and a
+# window manager for the end-to-end tests that need one.
+TAVENDRY_TEST_PACKAGES=(g++-mingw-w64-x86-64-posix libxcb-xtest0-dev x11-xserver-utils openbox)
 # The checks of the Debian package: its tools, the validators of desktop entry and metainfo, lintian, man.
 TAVENDRY_PACKAGE_CHECK_PACKAGES=(dpkg-dev file desktop-file-utils appstream lintian man-db)
 TAVENDRY_TEST_PACKAGES+=("${TAVENDRY_PACKAGE_CHECK_PACKAGES[@]}")

@@ -1,15 +1,15 @@
 #include "calculator/Dentaku.h"
 
 #include "core/WindowPlacement.h"
+#include "widgets/ToolWindow.h"
 
 TFrmdentaku* Frmdentaku = nullptr;
 
-TFrmdentaku::TFrmdentaku(QWidget* Owner)
-    : QDialog(Owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                         Qt::WindowStaysOnTopHint) {
+// A fixed tool window with the close box alone.
+TFrmdentaku::TFrmdentaku(QWidget* Owner) : QDialog(Owner, ToolWindowFlags(TToolBorderIcons::CloseBox)) {
+  SetUpToolWindow(this, TToolBorderIcons::CloseBox, kClientSize);
   setWindowTitle(QStringLiteral("時間電卓"));
   setModal(true);
-  setFixedSize(kClientSize);
 }
 
 TFrmdentaku::~TFrmdentaku() = default;

@@ -6,6 +6,7 @@
 #include "core/ActionGuard.h"
 #include "core/WindowPlacement.h"
 #include "timeentry/TimeKeypad.h"
+#include "widgets/ToolWindow.h"
 #include "widgets/TouchButton.h"
 
 TFrmTimeSpin* FrmTimeSpin = nullptr;
@@ -18,11 +19,10 @@ constexpr QSize kOkSize{65, 64};
 }  // namespace
 
 // A fixed tool window without any title-bar button: it closes only through OK.
-TFrmTimeSpin::TFrmTimeSpin(QWidget* Owner)
-    : QDialog(Owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint) {
+TFrmTimeSpin::TFrmTimeSpin(QWidget* Owner) : QDialog(Owner, ToolWindowFlags(TToolBorderIcons::None)) {
+  SetUpToolWindow(this, TToolBorderIcons::None, kClientSize);
   setWindowTitle(QStringLiteral("TIME EDITOR"));
   setModal(true);
-  setFixedSize(kClientSize);
   QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
   font.setPixelSize(12);
   setFont(font);

@@ -62,7 +62,6 @@ TEST_F(FormsTest, WindowsHaveTheirCaptionsFramesAndSizes) {
   const TWindowCase cases[] = {
       {FrmMain, QStringLiteral("Tavendry"), Qt::Window, false, true, TFrmMain::kOuterSize},
       {FrmCntrl, QStringLiteral("Tavendry control panel"), Qt::Tool, true, false, QSize(285, 380)},
-      {FrmTimeSpin, QStringLiteral("TIME EDITOR"), Qt::Tool, false, false, QSize(599, 377)},
       {Frmdentaku, QStringLiteral("時間電卓"), Qt::Tool, false, true, QSize(1117, 569)},
   };
   for (const TWindowCase& c : cases) {
@@ -76,6 +75,7 @@ TEST_F(FormsTest, WindowsHaveTheirCaptionsFramesAndSizes) {
       EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
       EXPECT_EQ(bool(flags & Qt::WindowCloseButtonHint), c.CloseBox);
       EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+      EXPECT_EQ(c.Window->minimumSize(), c.Window->maximumSize());  // not resizable
     }
     EXPECT_EQ(c.Window->size(), c.Size);
   }

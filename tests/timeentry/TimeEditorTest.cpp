@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -184,6 +185,40 @@ TEST_F(TimeEditorTest, KeyboardDigitsTypeButNoKeyClosesTheEditor) {
   EXPECT_EQ(FrmCntrl->AlermTimeLbl->text(), QStringLiteral("00:00:42"));
 }
 
+// Some window managers minimise a window's owner with it: the editor and the clock come back at once,
+// and the next opening starts normal.
+TEST_F(TimeEditorTest, MinimisingTheEditorLeavesNothingMinimised) {
+  WhileOpen([] {
+    for (QWidget* window : {static_cast<QWidget*>(FrmMain), static_cast<QWidget*>(FrmCntrl),
+                            static_cast<QWidget*>(FrmTimeSpin)}) {
+      window->setWindowState(window->windowState() | Qt::WindowMinimized);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(FrmTimeSpin->isMinimized());
+    EXPECT_FALSE(FrmMain->isMinimized());
+    EXPECT_FALSE(FrmCntrl->isMinimized());
+    // Minimised once more, and closed before anything could bring it back.
+    FrmTimeSpin->setWindowState(Qt::WindowMinimized);
+    Ok();
+  });
+  FrmCntrl->AlermTimeSetBtn->Click();
+  bool minimisedInside = true;
+  WhileOpen([&] {
+    minimisedInside = FrmTimeSpin->isMinimized();
+    Ok();
+  });
+  FrmCntrl->AlermTimeSetBtn->Click();
+  EXPECT_FALSE(minimisedInside);
+  EXPECT_FALSE(FrmMain->isMinimized());
+}
+
+// The clock minimised on its own, with no tool open, stays as the user left it.
+TEST_F(TimeEditorTest, MainWindowMinimisedWithoutAToolStaysMinimised) {
+  FrmMain->setWindowState(Qt::WindowMinimized);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(FrmMain->isMinimized());
+}
+
 TEST_F(TimeEditorTest, EditorIsAFixedToolWindowWithoutTitleBarButtons) {
   const Qt::WindowFlags flags = FrmTimeSpin->windowFlags();
   EXPECT_EQ(FrmTimeSpin->windowTitle(), QStringLiteral("TIME EDITOR"));
@@ -192,6 +227,12 @@ TEST_F(TimeEditorTest, EditorIsAFixedToolWindowWithoutTitleBarButtons) {
   EXPECT_FALSE(flags & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint));
   EXPECT_EQ(FrmTimeSpin->size(), TFrmTimeSpin::kClientSize);
   EXPECT_EQ(FrmTimeSpin->parentWidget(), FrmMain);
+  // Window managers that go by the window type rather than the buttons' hints offer neither minimise nor
+  // maximise for a toolbar.
+  WhileOpen([] { Ok(); });
+  FrmCntrl->AlermTimeSetBtn->Click();
+  ASSERT_NE(FrmTimeSpin->windowHandle(), nullptr);
+  EXPECT_EQ(FrmTimeSpin->windowHandle()->property("_q_xcb_wm_window_type"), QVariant(0x08));
   // Every key lies inside the window.
   for (const TTouchButton* key : FrmTimeSpin->findChildren<TTouchButton*>()) {
     EXPECT_TRUE(QRect(QPoint(), TFrmTimeSpin::kClientSize)
