@@ -9,10 +9,12 @@
 #include "assets/FacePictures.h"
 #include "clock/FaceImage.h"
 #include "control/WControl.h"
+#include "core/Finally.h"
 #include "core/TimeText.h"
 #include "platform/LocalClock.h"
 #include "timer/SVATimer.h"
 #include "widgets/PictBtn.h"
+#include "widgets/TextColour.h"
 
 TFrmMain* FrmMain = nullptr;
 
@@ -39,22 +41,13 @@ QFont PixelFont(const char16_t* family, int pixels, bool bold = false) {
   return font;
 }
 
-void SetTextColour(QLabel* label, QRgb colour) {
-  if (label->palette().color(QPalette::WindowText).rgb() == QColor::fromRgb(colour).rgb()) {
-    return;
-  }
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, QColor::fromRgb(colour));
-  label->setPalette(palette);
-}
-
 QLabel* NewLabel(QWidget* parent, const QString& text, const QRect& place, const QFont& font, QRgb colour,
                  Qt::Alignment alignment, bool visible) {
   auto* label = new QLabel(text, parent);
   label->setGeometry(place);
   label->setFont(font);
   label->setAlignment(alignment);
-  SetTextColour(label, colour);
+  SetTextColour(label, QColor::fromRgb(colour));
   label->setVisible(visible);
   return label;
 }
@@ -69,19 +62,6 @@ QLabel* NewCaption(QWidget* parent, const QString& text, const QRect& place) {
   label->setPalette(palette);
   return label;
 }
-
-// Runs its action when the scope ends, also when the scope is left by an exception.
-template <class TAction>
-class TFinally {
- public:
-  explicit TFinally(TAction action) : FAction(std::move(action)) {}
-  ~TFinally() { FAction(); }
-  TFinally(const TFinally&) = delete;
-  TFinally& operator=(const TFinally&) = delete;
-
- private:
-  TAction FAction;
-};
 
 }  // namespace
 
@@ -102,7 +82,10 @@ TFrmMain::TFrmMain(QWidget* Parent)
   StopWTimer->SetOnTimer([this](QObject* Sender) { StopWTimerTimer(Sender); });
 }
 
-TFrmMain::~TFrmMain() = default;
+// The face widgets refer to the pictures: they go first, also when the window was never closed.
+TFrmMain::~TFrmMain() {
+  ReleaseFaces();
+}
 
 // The timer display sits in the face's wide digit window and the small time of day and the remaining
 // time in its date window, so that every display shows inside the 300 x 320 window.
@@ -163,12 +146,16 @@ void TFrmMain::FormCreate() {
 
 void TFrmMain::FormCloseQuery(bool& CanClose) {
   ClockTimer->SetEnabled(false);
+  ReleaseFaces();
+  CanClose = true;
+}
+
+void TFrmMain::ReleaseFaces() {
   for (TFaceImage*& image : FFaceImages) {
     delete image;
     image = nullptr;
   }
   FPictures.reset();
-  CanClose = true;
 }
 
 void TFrmMain::ClockTimerTimer(QObject* /*Sender*/) {
@@ -279,7 +266,7 @@ void TFrmMain::ShowDateWeek(const TLocalTime& Now) {
     FDateShown = true;
   }
   const TWeekday& weekday = kWeekdays[static_cast<size_t>(std::clamp(Now.DayOfWeek, 1, 7) - 1)];
-  SetTextColour(WeekLbl, weekday.Colour);
+  SetTextColour(WeekLbl, QColor::fromRgb(weekday.Colour));
   WeekLbl->setText(QString::fromLatin1(weekday.Text));
 }
 

@@ -76,6 +76,8 @@ class TFrmMain : public QWidget {
  private:
   void CreateControls();
   void RemainingStep(int Hour, int Minute, int Second);
+  // Frees the 60 face widgets, then the pictures they show.
+  void ReleaseFaces();
 
   TClockState FState;
   std::array<TFaceImage*, kFaceCount> FFaceImages{};

@@ -9,6 +9,7 @@
 #include "clock/wMain.h"
 #include "core/ActionGuard.h"
 #include "core/ClockState.h"
+#include "core/Finally.h"
 #include "core/Settings.h"
 #include "core/TimeText.h"
 #include "core/WindowPlacement.h"
@@ -31,7 +32,8 @@ QWidget* NewPanel(QWidget* parent, const QRect& place, const QColor& colour) {
   return panel;
 }
 
-QLabel* NewPicture(QWidget* parent, const QPixmap& picture) {
+// A picture control that fills its parent.
+QLabel* NewImage(QWidget* parent, const QPixmap& picture) {
   auto* label = new QLabel(parent);
   label->setPixmap(picture);
   label->setGeometry(QRect(QPoint(0, 0), parent->size()));
@@ -122,7 +124,7 @@ const std::array<uint16_t, 19>& TFrmCntrl::HotKeyAtoms() const {
 void TFrmCntrl::CreateTimerPanel(qreal Dpr) {
   ATimerControlPnl = NewPanel(MMPanel1, {0, 0, 285, 315}, Qt::black);
   ATimerControlPnl->hide();
-  Image1 = NewPicture(ATimerControlPnl, TimerPanelPicture(Dpr));
+  Image1 = NewImage(ATimerControlPnl, TimerPanelPicture(Dpr));
   AtimerModeBtn1 = NewClickArea(ATimerControlPnl, {3, 5, 141, 43}, QStringLiteral("Clock mode"));
   AtimerStbBtn =
       NewKey(ATimerControlPnl, {37, 58, 68, 68}, TKeyGlyph::Standby, QStringLiteral("Stand-by"), Dpr, 20);
@@ -150,7 +152,7 @@ void TFrmCntrl::CreateTimerPanel(qreal Dpr) {
 
 void TFrmCntrl::CreateClockPanel(qreal Dpr) {
   ClockCntlPnl = NewPanel(this, {0, 0, 285, 315}, Qt::black);
-  Image3 = NewPicture(ClockCntlPnl, ClockPanelPicture(Dpr));
+  Image3 = NewImage(ClockCntlPnl, ClockPanelPicture(Dpr));
   AtimerModeBtn2 = NewClickArea(ClockCntlPnl, {144, 0, 141, 43}, QStringLiteral("Timer mode"));
   Label1 = NewText(ClockCntlPnl, QStringLiteral("target time"), {16, 60}, 12, QColor(255, 64, 64));
   AlermTimeLbl = NewText(ClockCntlPnl, QStringLiteral("00:00:00"), {20, 76}, 40, Qt::white);
@@ -174,7 +176,7 @@ void TFrmCntrl::CreateClockPanel(qreal Dpr) {
 
 void TFrmCntrl::CreateCalculatorStrip(qreal Dpr) {
   MMPanel2 = NewPanel(this, {0, 315, 285, 65}, QColor::fromRgb(kBackground));
-  Image2 = NewPicture(MMPanel2, StripPicture(Dpr));
+  Image2 = NewImage(MMPanel2, StripPicture(Dpr));
   NrKirikaeBtn2 =
       NewKey(MMPanel2, {5, 5, 277, 54}, TKeyGlyph::TimeCalc, QStringLiteral("Time calculator"), Dpr);
   NrKirikaeBtn2->SetColorChange(false);
@@ -299,11 +301,7 @@ std::optional<int64_t> TFrmCntrl::EditTime(QLabel* TimeText) {
 
 int TFrmCntrl::ShowToolModal(QDialog* Tool, int32_t Context) {
   const int32_t saved = std::exchange(FContext, Context);
-  struct TRestore {
-    int32_t& Context;
-    int32_t Saved;
-    ~TRestore() { Context = Saved; }
-  } restore{FContext, saved};
+  const TFinally restore([this, saved] { FContext = saved; });
   return Tool->exec();
 }
 

@@ -9,6 +9,7 @@
 #include "core/ActionGuard.h"
 #include "platform/LocalClock.h"
 #include "widgets/Lamp.h"
+#include "widgets/TextColour.h"
 #include "widgets/TimeSpinner.h"
 #include "widgets/TouchButton.h"
 
@@ -47,12 +48,6 @@ class TSegmentField final : public QLabel {
  private:
   QString FGhost;
 };
-
-void SetTextColour(QWidget* Control, const QColor& Colour) {
-  QPalette palette = Control->palette();
-  palette.setColor(QPalette::WindowText, Colour);
-  Control->setPalette(palette);
-}
 
 // The largest seven-segment size at which "88:88:88" fits the display's width with room at the sides.
 QFont SegmentFont(int Width) {

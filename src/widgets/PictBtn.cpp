@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QShortcut>
 
+#include "core/Finally.h"
+
 namespace {
 
 // A one-pixel 3-D frame: top and left edges in TopLeft, bottom and right in BottomRight; then the
@@ -314,10 +316,7 @@ void TPictureButton::mouseReleaseEvent(QMouseEvent* Event) {
 void TPictureButton::keyPressEvent(QKeyEvent* Event) {
   if (isEnabled() && (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter)) {
     FPressed = 1;
-    struct TResetPressed {
-      uint8_t& Pressed;
-      ~TResetPressed() { Pressed = 0; }
-    } reset{FPressed};
+    const TFinally reset([this] { FPressed = 0; });
     Click();
     return;
   }
