@@ -99,6 +99,70 @@ TEST_F(PictBtnGroupTest, GroupsOfTheSameNumberOnOtherParentsAreSeparate) {
   EXPECT_TRUE(other.Down());
 }
 
+// For each style: the bevels it starts with, those of a press, those of the click that ends it, and those
+// of a second click from code (which toggles the outer bevel of bsSpBtnLike).
+TEST(PictBtnTest, BevelStatesFollowTheStyle) {
+  using B = TPanelBevel;
+  struct TBevels {
+    B Inner;
+    B Outer;
+    bool operator==(const TBevels&) const = default;
+  };
+  struct TCase {
+    TButtonStyle Style;
+    const char* Name;
+    TBevels Set;
+    TBevels Pushed;
+    TBevels Released;
+    TBevels ReleasedAgain;
+  };
+  const B none = B::bvNone;
+  const B lowered = B::bvLowered;
+  const B raised = B::bvRaised;
+  const TCase cases[] = {
+      {TButtonStyle::bsNone, "bsNone", {none, none}, {none, none}, {none, none}, {none, none}},
+      {TButtonStyle::bsLowered,
+       "bsLowered",
+       {none, lowered},
+       {lowered, lowered},
+       {none, lowered},
+       {none, lowered}},
+      {TButtonStyle::bsRaised, "bsRaised", {none, raised}, {none, lowered}, {none, raised}, {none, raised}},
+      {TButtonStyle::bsFrame,
+       "bsFrame",
+       {lowered, raised},
+       {lowered, none},
+       {lowered, raised},
+       {lowered, raised}},
+      {TButtonStyle::bsGroove,
+       "bsGroove",
+       {raised, lowered},
+       {none, lowered},
+       {raised, lowered},
+       {raised, lowered}},
+      // The press puts the pointer over the button: released, the outer bevel is raised.
+      {TButtonStyle::bsIELike, "bsIELike", {none, none}, {none, lowered}, {none, raised}, {none, raised}},
+      {TButtonStyle::bsSpBtnLike, "bsSpBtnLike", {none, none}, {none, lowered}, {none, raised}, {none, none}},
+      {TButtonStyle::bsStdButton, "bsStdButton", {none, none}, {none, none}, {none, none}, {none, none}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QWidget parent;
+    auto* button = new TPictureButton(&parent);
+    // From another style, so that the setter acts even for the style a new button has.
+    button->SetButtonStyle(c.Style == TButtonStyle::bsNone ? TButtonStyle::bsFrame : TButtonStyle::bsNone);
+    button->SetButtonStyle(c.Style);
+    const auto bevels = [button] { return TBevels{button->BevelInner(), button->BevelOuter()}; };
+    EXPECT_TRUE(bevels() == c.Set);
+    Mouse(button, QEvent::MouseButtonPress, button->rect().center());
+    EXPECT_TRUE(bevels() == c.Pushed);
+    button->Click();
+    EXPECT_TRUE(bevels() == c.Released);
+    button->Click();
+    EXPECT_TRUE(bevels() == c.ReleasedAgain);
+  }
+}
+
 TEST(PictBtnTest, UngroupedButtonIsNeverDown) {
   TPictureButton button(nullptr);
   button.SetDown(true);
