@@ -1,13 +1,18 @@
 #pragma once
 
 #include <QLabel>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "KeypadDisplay.h"
 #include "TempDir.h"
 #include "app/Forms.h"
 #include "clock/wMain.h"
 #include "control/WControl.h"
+#include "timeentry/TimeSpin.h"
 
 // The four windows as the program creates them, shown, in a working directory of their own.
 class TFormsFixture : public ::testing::Test {
@@ -20,6 +25,20 @@ class TFormsFixture : public ::testing::Test {
 
   static TClockState& State() { return FrmMain->State(); }
   static bool Shown(const QWidget* Control) { return Control->isVisibleTo(Control->window()); }
+  // What the time editor's display shows, as "hh:mm:ss".
+  static QString EditorDisplay() { return KeypadDisplay(*FrmTimeSpin->Keypad); }
+
+  // Queues Inside to run once the time editor is up, inside its modal loop (the next action opens it).
+  // Inside must close the editor; should it stay open, that is a failure and the editor is closed.
+  static void WhileEditorOpen(std::function<void()> Inside) {
+    QTimer::singleShot(0, FrmTimeSpin, [Inside = std::move(Inside)] {
+      Inside();
+      if (FrmTimeSpin->isVisible()) {
+        ADD_FAILURE() << "the editor stayed open";
+        FrmTimeSpin->done(0);
+      }
+    });
+  }
 
   TWorkingDir FDir;
 };

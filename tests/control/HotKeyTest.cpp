@@ -39,20 +39,12 @@ class HotKeyTest : public TFormsFixture {
   }
   static void CtrlLeft() { TFakeGlobalHotKeys::Current()->Press(kModControl, HotKey::kVkLeft); }
   static void CtrlRight() { TFakeGlobalHotKeys::Current()->Press(kModControl, HotKey::kVkRight); }
-  static QString EditorDisplay() {
-    const TTimeKeypad* keypad = FrmTimeSpin->Keypad;
-    return keypad->HrLed->text() + ":" + keypad->MinLed->text() + ":" + keypad->SecLed->text();
-  }
   // Runs Keys inside the time editor's modal loop once it is up.
   void InEditor(std::function<void()> Keys) {
-    QTimer::singleShot(0, FrmTimeSpin, [this, Keys = std::move(Keys)] {
+    WhileEditorOpen([this, Keys = std::move(Keys)] {
       FEditorOpened = FrmTimeSpin->isVisible();
       FPresetInside = EditorDisplay();
       Keys();
-      if (FrmTimeSpin->isVisible()) {
-        ADD_FAILURE() << "the editor stayed open";
-        FrmTimeSpin->done(0);
-      }
     });
   }
 

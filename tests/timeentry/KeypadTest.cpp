@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FakeLocalClock.h"
+#include "KeypadDisplay.h"
 #include "QtPrinters.h"
 #include "widgets/Lamp.h"
 #include "widgets/TimeSpinner.h"
@@ -54,9 +55,7 @@ class KeypadTest : public ::testing::Test {
     FKeypad->ResetEntryCursor();
   }
 
-  QString Display() const {
-    return FKeypad->HrLed->text() + ":" + FKeypad->MinLed->text() + ":" + FKeypad->SecLed->text();
-  }
+  QString Display() const { return KeypadDisplay(*FKeypad); }
   std::vector<int> Spinner() const {
     return {FKeypad->TimeSpinner->Value(0), FKeypad->TimeSpinner->Value(1), FKeypad->TimeSpinner->Value(2)};
   }

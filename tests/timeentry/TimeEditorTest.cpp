@@ -32,16 +32,12 @@ class TimeEditorTest : public TFormsFixture {
   // Runs Inside once the editor is up (it sees the editor as it was opened), then runs Click, which must
   // close the editor.
   void WhileOpen(std::function<void()> Inside) {
-    QTimer::singleShot(0, FrmTimeSpin, [this, Inside = std::move(Inside)] {
+    WhileEditorOpen([this, Inside = std::move(Inside)] {
       FOpened = true;
       FContextInside = FrmCntrl->Context();
-      FShownInside = Display();
+      FShownInside = EditorDisplay();
       FColourInside = FrmTimeSpin->Keypad->DisplayColour();
       Inside();
-      if (FrmTimeSpin->isVisible()) {
-        ADD_FAILURE() << "the editor stayed open";
-        FrmTimeSpin->done(1);
-      }
     });
   }
   static void Type(std::initializer_list<int> digits) {
@@ -50,10 +46,6 @@ class TimeEditorTest : public TFormsFixture {
     }
   }
   static void Ok() { FrmTimeSpin->OK_Btn->click(); }
-  static QString Display() {
-    const TTimeKeypad* keypad = FrmTimeSpin->Keypad;
-    return keypad->HrLed->text() + ":" + keypad->MinLed->text() + ":" + keypad->SecLed->text();
-  }
   static void ToTimerMode() { FrmCntrl->AtimerModeBtn2->Click(); }
 
   TActionErrorReport FPreviousReport;
