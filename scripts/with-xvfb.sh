@@ -1,19 +1,30 @@
 #!/usr/bin/env bash
 # with-xvfb.sh COMMAND...: runs COMMAND on a private virtual X server (1280x800, 24 bit) and stops the server.
+# The server picks a free display number itself (-displayfd), so that runs started at the same moment,
+# from this tree or another, never share a display.
 set -euo pipefail
-for n in $(seq 90 140); do
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { display=":$n"; break; }
-done
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+number_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null || true' EXIT
+cleanup() {
+  kill $xvfb 2>/dev/null
+  wait $xvfb 2>/dev/null || true
+  rm -f "$number_file"
+  [ -z "${own_runtime_dir:-}" ] || rm -rf "$own_runtime_dir"
+}
+trap cleanup EXIT
+for _ in $(seq 1 200); do
+  [ -s "$number_file" ] && break
+  sleep 0.05
+done
+[ -s "$number_file" ] || { echo "with-xvfb: Xvfb did not start" >&2; exit 1; }
+display=":$(head -n 1 "$number_file")"
 for _ in $(seq 1 100); do
   DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break
   sleep 0.05
 done
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-  XDG_RUNTIME_DIR=$(mktemp -d)
-  export XDG_RUNTIME_DIR
-  trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null || true; rm -rf "$XDG_RUNTIME_DIR"' EXIT
+  own_runtime_dir=$(mktemp -d)
+  export XDG_RUNTIME_DIR=$own_runtime_dir
 fi
 DISPLAY=$display "$@"

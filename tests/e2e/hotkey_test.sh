@@ -2,10 +2,10 @@
 # The real program with real key events (xdotool): F2 and Ctrl+keypad 5 open the time editor, Ctrl+keypad
 # digits type into it and F6 closes it; the same with NumLock off; keys held by other X clients (wholly, or
 # in one modifier state only) do not stop the other keys and leave no partial grab behind; when the
-# program has ended, its keys are free again.
-# usage: hotkey_test.sh TAVENDRY XGRAB   (run under scripts/with-xvfb.sh)
+# program has ended through its main window's close box (exit code 0), its keys are free again.
+# usage: hotkey_test.sh TAVENDRY XGRAB XCLOSE   (run under scripts/with-xvfb.sh)
 set -euo pipefail
-tavendry=$(realpath "$1") xgrab=$(realpath "$2")
+tavendry=$(realpath "$1") xgrab=$(realpath "$2") xclose=$(realpath "$3")
 work=$(mktemp -d)
 holders="" pid=""
 trap 'kill $pid $holders 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -85,9 +85,12 @@ sleep 0.3
 shot clock_mode
 differs set_numlock_off clock_mode || fail "F1 did not switch back to clock mode"
 
-kill "$pid"
-wait "$pid" 2>/dev/null || true
+"$xclose" Tavendry || fail "could not ask the main window to close"
+timeout 20 tail --pid="$pid" -f /dev/null || fail "still running after its main window was closed"
+status=0
+wait "$pid" || status=$?
 pid=""
+[ $status = 0 ] || { cat "$work/stderr.log" >&2; fail "exit code $status"; }
 for key in "0xFFBF none" "0xFFBE none" "0xFFB5 ctrl" "0xFF53 ctrl"; do  # F2, F1, keypad 5, Right
   # shellcheck disable=SC2086
   "$xgrab" free $key || fail "key $key is still held after the program ended"
