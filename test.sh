@@ -13,10 +13,19 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-# The Windows hot-key core has no Windows machine here to build on; the cross compiler checks it.
-echo "== Windows hot-key core (mingw-w64)"
-x86_64-w64-mingw32-g++-posix -std=c++20 -Wall -Wextra -Wpedantic -Wconversion -Werror -Isrc \
-  -c src/platform/hotkeys/win32/HotKeysWin32Core.cpp -o /dev/null || { echo "the Windows hot-key core does not compile"; exit 1; }
+# The Windows hot-key backend has no Windows machine here to build on; the cross compiler checks it. The
+# core, free of the toolkit, is compiled whole; the files that use the toolkit are checked for syntax and
+# types against this machine's Qt headers, as there are no Windows ones here.
+echo "== Windows hot-key backend (mingw-w64)"
+mingw=(x86_64-w64-mingw32-g++-posix -std=c++20 -Wall -Wextra -Wpedantic -Wconversion -Werror -Isrc)
+"${mingw[@]}" -c src/platform/hotkeys/win32/HotKeysWin32Core.cpp -o /dev/null ||
+  { echo "the Windows hot-key core does not compile"; exit 1; }
+qt=$(qmake6 -query QT_INSTALL_HEADERS)
+for file in src/platform/hotkeys/win32/GlobalHotKeysWin32.cpp src/platform/hotkeys/GlobalHotKeys.cpp \
+  src/platform/hotkeys/HotKeyAtoms.cpp; do
+  "${mingw[@]}" -fsyntax-only -isystem "$qt" -isystem "$qt/QtCore" -isystem "$qt/QtGui" -isystem "$qt/QtWidgets" \
+    "$file" || { echo "$file does not compile for Windows"; exit 1; }
+done
 
 status=0
 for variant in normal sanitize; do

@@ -2,6 +2,7 @@
 // native event stream.
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QMetaObject>
 #include <QWidget>
 
 #include <algorithm>
@@ -42,9 +43,16 @@ class TGlobalHotKeysWin32 final : public TGlobalHotKeys, private QAbstractNative
     }
     for (void* window : FWindows) {
       if (const std::optional<uint16_t> id = Win32HotKeys::HotKeyOf(Message, window)) {
-        if (OnHotKey) {
-          OnHotKey(*id);
-        }
+        // Handed on as a queued call, as the X11 backend does: an action that opens a modal window then
+        // runs its loop from the event loop, not from inside this filter.
+        QMetaObject::invokeMethod(
+            &FContext,
+            [this, hotKey = *id] {
+              if (OnHotKey) {
+                OnHotKey(hotKey);
+              }
+            },
+            Qt::QueuedConnection);
         *Result = 0;
         return true;
       }
@@ -53,6 +61,7 @@ class TGlobalHotKeysWin32 final : public TGlobalHotKeys, private QAbstractNative
   }
 
   std::vector<void*> FWindows;
+  QObject FContext;  // owns the queued deliveries: none arrives after the backend is gone
 };
 
 }  // namespace
