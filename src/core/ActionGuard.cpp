@@ -8,12 +8,17 @@
 
 namespace {
 
-// The error box now on screen, if any. A hot key held down fails again with every repeat; each of those
-// failures is counted in the box already shown instead of opening one more box inside its modal loop,
-// which would nest without end.
-QPointer<QMessageBox>& OpenBox() {
-  static QPointer<QMessageBox> box;
-  return box;
+// The error box now on screen, if any, and the failures since it opened. A hot key held down fails again
+// with every repeat; each of those failures is counted in the box already shown instead of opening one
+// more box inside its modal loop, which would nest without end.
+struct TOpenBox {
+  QPointer<QMessageBox> Box;
+  int Repeats = 0;
+};
+
+TOpenBox& OpenBox() {
+  static TOpenBox open;
+  return open;
 }
 
 QString RepeatNote(int Repeats) {
@@ -23,16 +28,15 @@ QString RepeatNote(int Repeats) {
 
 // Above the program's own windows, which all stay on top.
 void ShowErrorBox(const QString& Message) {
-  if (QMessageBox* open = OpenBox()) {
-    const int repeats = open->property("repeats").toInt() + 1;
-    open->setProperty("repeats", repeats);
-    open->setInformativeText(RepeatNote(repeats));
+  TOpenBox& open = OpenBox();
+  if (open.Box != nullptr) {
+    open.Box->setInformativeText(RepeatNote(++open.Repeats));
     return;
   }
   QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), Message, QMessageBox::Ok,
                   QApplication::activeWindow());
   box.setWindowFlag(Qt::WindowStaysOnTopHint);
-  OpenBox() = &box;
+  open = {&box, 0};
   box.exec();
 }
 

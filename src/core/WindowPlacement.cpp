@@ -24,11 +24,6 @@ int64_t Overlap(int64_t Start, int64_t Length, int64_t OtherStart, int64_t Other
 
 }  // namespace
 
-QPoint CentredOnPrimaryScreen(QSize OuterSize) {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  return screen == nullptr ? QPoint(0, 0) : CentredIn(screen->geometry(), OuterSize);
-}
-
 bool ShowsOnScreens(QPoint Place, QSize OuterSize, const QList<QRect>& Screens) {
   const int64_t width = std::max(OuterSize.width(), 1);
   const int64_t height = std::max(OuterSize.height(), 1);

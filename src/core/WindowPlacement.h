@@ -11,9 +11,6 @@
 
 class QWidget;
 
-// Where a window of the given outer size opens when it is centred on the primary screen.
-QPoint CentredOnPrimaryScreen(QSize OuterSize);
-
 // What a window's place is when the settings file lacks one of its two keys.
 enum class TMissingKey {
   TakesZero,      // the missing key reads as 0, as every key of the file does
