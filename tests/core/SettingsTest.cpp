@@ -77,39 +77,45 @@ TEST(IniFileTest, PathFollowsTheWorkingDirectoryOfTheMoment) {
   }
 }
 
-// The README's example, taken as it stands: every key it shows reads as an integer, none falls back.
-TEST(IniFileTest, TheReadmeExampleReadsAsWritten) {
+// Every settings example of the README, taken as it stands: each key it shows reads as an integer, none
+// falls back to its default.
+TEST(IniFileTest, TheReadmeExamplesReadAsWritten) {
   std::ifstream readme(TAVENDRY_README);
   ASSERT_TRUE(readme) << TAVENDRY_README;
   std::stringstream whole;
   whole << readme.rdbuf();
   const std::string text = whole.str();
-  const auto section = text.find("## The settings file");
-  const auto begin = text.find("```ini\n", section);
-  const auto end = text.find("```", begin + 7);
-  ASSERT_NE(section, std::string::npos);
-  ASSERT_NE(begin, std::string::npos);
-  ASSERT_NE(end, std::string::npos);
-  const std::string example = text.substr(begin + 7, end - begin - 7);
-  const TWorkingDir dir;
-  dir.WriteSettings(example);
-  const TIniFile ini(SettingsFilePath());
-
-  std::istringstream lines(example);
-  std::string line;
-  std::string sectionName;
-  int keys = 0;
-  while (std::getline(lines, line)) {
-    if (line.starts_with('[')) {
-      sectionName = line.substr(1, line.find(']') - 1);
-    } else if (const auto equals = line.find('='); equals != std::string::npos && !line.starts_with(';')) {
-      ++keys;
-      EXPECT_TRUE(ini.TryReadInteger(sectionName, line.substr(0, equals)).has_value()) << line;
+  const std::string opening = "```ini\n";
+  int examples = 0;
+  for (auto begin = text.find(opening); begin != std::string::npos; begin = text.find(opening, begin + 1)) {
+    const auto end = text.find("```", begin + opening.size());
+    ASSERT_NE(end, std::string::npos);
+    const std::string example = text.substr(begin + opening.size(), end - begin - opening.size());
+    SCOPED_TRACE(example);
+    ++examples;
+    const TWorkingDir dir;
+    dir.WriteSettings(example);
+    const TIniFile ini(SettingsFilePath());
+    std::istringstream lines(example);
+    std::string line;
+    std::string section;
+    while (std::getline(lines, line)) {
+      if (line.starts_with('[')) {
+        section = line.substr(1, line.find(']') - 1);
+      } else if (const auto equals = line.find('='); equals != std::string::npos && !line.starts_with(';')) {
+        EXPECT_TRUE(ini.TryReadInteger(section, line.substr(0, equals)).has_value()) << line;
+      }
     }
   }
-  EXPECT_GT(keys, 0);
-  EXPECT_EQ(ini.ReadInteger("WATCH", "FormMainLeft", 0), 100);
-  EXPECT_EQ(ini.ReadInteger("TRIGGER", "STARTLEVEL", 0), -60);
+  EXPECT_GT(examples, 0);
+  // The full example of the settings file's section, with the values it names.
+  const auto full = text.find(opening, text.find("## The settings file"));
+  ASSERT_NE(full, std::string::npos);
+  const TWorkingDir dir;
+  dir.WriteSettings(
+      text.substr(full + opening.size(), text.find("```", full + opening.size()) - full - opening.size()));
+  EXPECT_EQ(TIniFile(SettingsFilePath()).ReadInteger("WATCH", "FormMainLeft", 0), 100);
+  EXPECT_EQ(TIniFile(SettingsFilePath()).ReadInteger("TRIGGER", "STARTLEVEL", 0), -60);
 }
 
 }  // namespace
