@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors, and runs every test through CTest twice:
 # in a normal build and in an AddressSanitizer + UndefinedBehaviorSanitizer build. The Windows hot-key
-# core is compiled with the mingw-w64 cross compiler on the way.
+# core is compiled with the mingw-w64 cross compiler on the way, and the settings reader is fuzzed for a minute.
 # Last, the Debian package is built and checked (scripts/package-check.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -28,6 +28,9 @@ for file in src/platform/hotkeys/win32/GlobalHotKeysWin32.cpp src/platform/hotke
 done
 
 status=0
+echo "== settings reader fuzzing (60 s)"
+scripts/fuzz-settings.sh 60 || { echo "the settings reader fuzzer found a fault"; status=1; }
+
 for variant in normal sanitize; do
   dir=build-test-$variant
   options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVENDRY_WERROR=ON)

@@ -17,6 +17,8 @@ TAVENDRY_TEST_PACKAGES=(g++-mingw-w64-x86-64-posix libxcb-xtest0-dev x11-xserver
 # The checks of the Debian package: its tools, the validators of desktop entry and metainfo, lintian, man.
 TAVENDRY_PACKAGE_CHECK_PACKAGES=(dpkg-dev file desktop-file-utils appstream lintian man-db)
 TAVENDRY_TEST_PACKAGES+=("${TAVENDRY_PACKAGE_CHECK_PACKAGES[@]}")
+# clang with its sanitizer and libFuzzer runtimes fuzzes the settings reader; setxkbmap changes the keyboard.
+TAVENDRY_TEST_PACKAGES+=(clang libclang-rt-14-dev x11-xkb-utils)
 
 # Installs the packages of TAVENDRY_PACKAGES, and those named as arguments, that are not installed yet;
 # silent when none is missing.

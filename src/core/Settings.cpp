@@ -111,14 +111,24 @@ std::optional<int32_t> TIniFile::TryReadInteger(std::string_view Section, std::s
   if (FFileName.empty()) {
     return std::nullopt;
   }
+  // Opening a named pipe would wait for a writer, and a device such as /dev/zero never ends: neither
+  // is a settings file.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(FFileName, error)) {
+    return std::nullopt;
+  }
   std::ifstream file(FFileName, std::ios::binary);
   if (!file) {
     return std::nullopt;
   }
+  return ReadIniInteger(file, Section, Ident);
+}
+
+std::optional<int32_t> ReadIniInteger(std::istream& Input, std::string_view Section, std::string_view Ident) {
   bool inSection = false;
   bool firstLine = true;
   std::string line;
-  while (std::getline(file, line)) {
+  while (std::getline(Input, line)) {
     std::string_view text(line);
     if (firstLine && text.starts_with("\xEF\xBB\xBF")) {
       text.remove_prefix(3);  // a UTF-8 byte order mark, as editors on Windows write it

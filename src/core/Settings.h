@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,7 +16,8 @@ std::filesystem::path SettingsFilePath();
 
 // Reads one integer key. Section and key names match without regard to case; the value may be decimal
 // with an optional sign, "$" followed by hex digits, or "0x"/"0X" followed by hex digits. A missing
-// file, section or key, an empty value or anything else gives nothing.
+// file, section or key, an empty value or anything else gives nothing. Only a regular file (or a link
+// to one) is read: a named pipe, a device or a directory of that name counts as a missing file.
 class TIniFile {
  public:
   explicit TIniFile(std::filesystem::path FileName) : FFileName(std::move(FileName)) {}
@@ -33,3 +35,6 @@ class TIniFile {
 
 // The integer rules of the settings file, applied to a value text as it stands after the "=".
 std::optional<int32_t> ParseIniInteger(std::string_view Text);
+
+// Reads one integer key from the text of a settings file, by the rules of TIniFile.
+std::optional<int32_t> ReadIniInteger(std::istream& Input, std::string_view Section, std::string_view Ident);

@@ -1,10 +1,18 @@
 #include "core/Settings.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
+#include "SettingsCheck.h"
 #include "TempDir.h"
 
 namespace {
@@ -116,6 +124,96 @@ TEST(IniFileTest, TheReadmeExamplesReadAsWritten) {
       text.substr(full + opening.size(), text.find("```", full + opening.size()) - full - opening.size()));
   EXPECT_EQ(TIniFile(SettingsFilePath()).ReadInteger("WATCH", "FormMainLeft", 0), 100);
   EXPECT_EQ(TIniFile(SettingsFilePath()).ReadInteger("TRIGGER", "STARTLEVEL", 0), -60);
+}
+
+// A settings file that is no regular file reads as a missing one: a named pipe without a writer, a
+// device, a directory. (A link to /dev/zero would show the device case best, but a reader that falls
+// for it fills the memory before it fails.)
+TEST(IniFileTest, SomethingElseThanARegularFileIsMissing) {
+  const TWorkingDir dir;
+  const std::filesystem::path path = dir.Path() / "Fennimark.ini";
+  const std::function<void()> makers[] = {
+      [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+      [&] { std::filesystem::create_symlink("/dev/null", path); },
+      [&] { std::filesystem::create_directory(path); },
+  };
+  for (const auto& make : makers) {
+    std::filesystem::remove(path);
+    make();
+    // Should the reader wait on the pipe, a writer comes after a while with a value the reader must
+    // not see: the test then fails on the value instead of hanging.
+    std::mutex mutex;
+    std::condition_variable done;
+    bool read = false;
+    std::thread writer([&] {
+      std::unique_lock lock(mutex);
+      if (!done.wait_for(lock, std::chrono::seconds(5), [&] { return read; }) &&
+          std::filesystem::is_fifo(path)) {
+        const int fd = open(path.c_str(), O_WRONLY);
+        const std::string text = "[WATCH]\nFormCntTop=5\n";
+        EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        close(fd);
+      }
+    });
+    const int32_t value = TIniFile(SettingsFilePath()).ReadInteger("WATCH", "FormCntTop", -1);
+    {
+      const std::lock_guard lock(mutex);
+      read = true;
+    }
+    done.notify_one();
+    writer.join();
+    EXPECT_EQ(value, -1) << path << " as " << static_cast<int>(std::filesystem::symlink_status(path).type());
+  }
+}
+
+// A link to a regular file is read through.
+TEST(IniFileTest, LinkToARegularFileIsRead) {
+  const TWorkingDir dir;
+  std::ofstream(dir.Path() / "real.ini") << "[WATCH]\nFormCntTop=5\n";
+  std::filesystem::create_symlink(dir.Path() / "real.ini", dir.Path() / "Fennimark.ini");
+  EXPECT_EQ(TIniFile(SettingsFilePath()).ReadInteger("WATCH", "FormCntTop", -1), 5);
+}
+
+// The fuzzer's seeds and every input on which the reader once failed, replayed with the fuzzer's checks.
+TEST(IniFuzzCorpusTest, EveryKeptInputPasses) {
+  int replayed = 0;
+  for (const char* folder : {"settings-corpus", "settings-regressions"}) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(TAVENDRY_FUZZ_DIR) / folder)) {
+      if (entry.path().extension() == ".md") {
+        continue;
+      }
+      std::ifstream file(entry.path(), std::ios::binary);
+      const std::string data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(CheckSettingsText(data), "") << entry.path();
+      ++replayed;
+    }
+  }
+  EXPECT_GT(replayed, 0);
+}
+
+// What the seed files mean, read as the windows read them.
+TEST(IniFuzzCorpusTest, SeedsReadAsWritten) {
+  struct TCase {
+    const char* File;
+    const char* Section;
+    const char* Ident;
+    int32_t Expected;  // with a default of 7
+  };
+  const TCase cases[] = {
+      {"full.ini", "WATCH", "FormCntLeft", 20},      {"full.ini", "WATCH", "FormDentTop", 40},
+      {"windows.ini", "TRIGGER", "STARTLEVEL", -60}, {"limits.ini", "WATCH", "FormTimeEdtLeft", 12},
+      {"sections.ini", "WATCH", "FormCntLeft", 7},   {"sections.ini", "WATCH", "FormCntTop", 7},
+      {"long-line.ini", "WATCH", "FormCntLeft", 7},  {"long-line.ini", "WATCH", "FormCntTop", 7},
+      {"nul-bytes.ini", "WATCH", "FormCntLeft", 7},  {"nul-bytes.ini", "Main", "InputDevNo", 7},
+      {"duplicates.ini", "WATCH", "FormCntLeft", 1},
+  };
+  for (const TCase& c : cases) {
+    std::ifstream file(std::filesystem::path(TAVENDRY_FUZZ_DIR) / "settings-corpus" / c.File,
+                       std::ios::binary);
+    EXPECT_EQ(ReadIniInteger(file, c.Section, c.Ident).value_or(7), c.Expected)
+        << c.File << " " << c.Section << "/" << c.Ident;
+  }
 }
 
 }  // namespace
