@@ -1,5 +1,7 @@
 // Hot keys on X11: passive key grabs on the root window, through a connection of our own so that the
-// toolkit's event handling stays out of it.
+// toolkit's event handling stays out of it. When the keyboard mapping or the modifier map changes (another
+// layout, NumLock moved to another modifier), every key is grabbed anew for its new code and lock masks.
+// When the connection breaks, the layer stops listening and says once that the hot keys are gone.
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 
@@ -7,6 +9,7 @@
 #include <QObject>
 #include <QSocketNotifier>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -57,8 +60,8 @@ class TGlobalHotKeysX11 final : public TGlobalHotKeys {
   }
 
   ~TGlobalHotKeysX11() override {
-    for (const TGrab& grab : FGrabs) {
-      Ungrab(grab);
+    for (const TRequest& request : FRequests) {
+      Ungrab(request);
     }
     if (FSymbols != nullptr) {
       xcb_key_symbols_free(FSymbols);
@@ -77,39 +80,25 @@ class TGlobalHotKeysX11 final : public TGlobalHotKeys {
     if (!Connected() || Id == 0) {
       return false;
     }
-    const xcb_keycode_t keycode = Keycode(VirtualKey);
-    if (keycode == 0) {
+    TRequest request{Id, VirtualKey, X11Modifiers(Modifiers), 0};
+    if (!Grab(request)) {
       return false;
     }
-    const TGrab grab{Id, keycode, X11Modifiers(Modifiers)};
-    std::vector<xcb_void_cookie_t> cookies;
-    for (const uint16_t variant : LockVariants()) {
-      cookies.push_back(xcb_grab_key_checked(FConnection, 1, FRoot, grab.Modifiers | variant, keycode,
-                                             XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
-    }
-    bool granted = true;
-    for (const xcb_void_cookie_t cookie : cookies) {
-      if (xcb_generic_error_t* error = xcb_request_check(FConnection, cookie)) {
-        granted = false;  // BadAccess: another client holds this variant
-        std::free(error);
-      }
-    }
-    if (!granted) {
-      Ungrab(grab);  // leaves no variant of it behind; others' grabs are not touched
-      xcb_flush(FConnection);
-      return false;
-    }
-    FGrabs.push_back(grab);
+    FRequests.push_back(request);
+    // The replies to the grabs may have brought events along into the connection's queue, where the
+    // socket no longer shows them.
+    QMetaObject::invokeMethod(
+        &FContext, [this] { ReadEvents(); }, Qt::QueuedConnection);
     return true;
   }
 
   void Unregister(QWidget* /*Window*/, uint16_t Id) override {
-    for (auto grab = FGrabs.begin(); grab != FGrabs.end();) {
-      if (grab->Id == Id) {
-        Ungrab(*grab);
-        grab = FGrabs.erase(grab);
+    for (auto request = FRequests.begin(); request != FRequests.end();) {
+      if (request->Id == Id) {
+        Ungrab(*request);
+        request = FRequests.erase(request);
       } else {
-        ++grab;
+        ++request;
       }
     }
     if (Connected()) {
@@ -118,13 +107,17 @@ class TGlobalHotKeysX11 final : public TGlobalHotKeys {
   }
 
  private:
-  struct TGrab {
+  // A reserved combination: the key code and lock masks it is grabbed with change with the keyboard's
+  // mapping; Keycode is 0 while the present mapping cannot give the key (it stays reserved, and is
+  // grabbed again once a new mapping can).
+  struct TRequest {
     uint16_t Id;
-    xcb_keycode_t Keycode;
+    uint32_t VirtualKey;
     uint16_t Modifiers;
+    xcb_keycode_t Keycode;
   };
 
-  bool Connected() const { return FSymbols != nullptr; }
+  bool Connected() const { return FSymbols != nullptr && !FLost; }
 
   void Sync() {
     std::free(xcb_get_input_focus_reply(FConnection, xcb_get_input_focus(FConnection), nullptr));
@@ -139,10 +132,61 @@ class TGlobalHotKeysX11 final : public TGlobalHotKeys {
     return variants;
   }
 
-  void Ungrab(const TGrab& Grab) {
-    for (const uint16_t variant : LockVariants()) {
-      xcb_ungrab_key(FConnection, Grab.Keycode, FRoot, Grab.Modifiers | variant);
+  // Grabs every lock variant of the request's key as the present mapping gives it; all or nothing.
+  bool Grab(TRequest& Request) {
+    Request.Keycode = Keycode(Request.VirtualKey);
+    if (Request.Keycode == 0) {
+      return false;
     }
+    std::vector<xcb_void_cookie_t> cookies;
+    for (const uint16_t variant : LockVariants()) {
+      cookies.push_back(xcb_grab_key_checked(FConnection, 1, FRoot, Request.Modifiers | variant,
+                                             Request.Keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    }
+    bool granted = true;
+    for (const xcb_void_cookie_t cookie : cookies) {
+      if (xcb_generic_error_t* error = xcb_request_check(FConnection, cookie)) {
+        granted = false;  // BadAccess: another client holds this variant
+        std::free(error);
+      }
+    }
+    if (!granted) {
+      Ungrab(Request);  // leaves no variant of it behind; others' grabs are not touched
+      Request.Keycode = 0;
+      xcb_flush(FConnection);
+    }
+    return granted;
+  }
+
+  void Ungrab(const TRequest& Request) {
+    if (Request.Keycode == 0) {
+      return;
+    }
+    for (const uint16_t variant : LockVariants()) {
+      xcb_ungrab_key(FConnection, Request.Keycode, FRoot, Request.Modifiers | variant);
+    }
+  }
+
+  // After a change of the keyboard mapping or of the modifier map: the grabs made under the old ones
+  // go, and every reserved combination is grabbed for its present key code and lock masks.
+  void GrabAnew() {
+    for (const TRequest& request : FRequests) {
+      Ungrab(request);
+    }
+    FNumLockMask = ReadNumLockMask();
+    for (TRequest& request : FRequests) {
+      Grab(request);
+    }
+    xcb_flush(FConnection);
+  }
+
+  // The connection broke (the X server ended, or the link to it): nothing more can arrive on it.
+  void Lose() {
+    FLost = true;
+    FNotifier->setEnabled(false);
+    std::fprintf(
+        stderr, "tavendry: the connection to the X server was lost (error %d); the hot keys no longer work\n",
+        xcb_connection_has_error(FConnection));
   }
 
   // The key's code, so that a keypad digit is one key whatever NumLock makes of it.
@@ -189,24 +233,45 @@ class TGlobalHotKeysX11 final : public TGlobalHotKeys {
   // Every pressed combination is handed on as its own queued call, so that an action that opens a modal
   // window does not hold up the reading of the keys pressed inside it.
   void ReadEvents() {
-    while (xcb_generic_event_t* event = xcb_poll_for_event(FConnection)) {
-      if ((event->response_type & 0x7F) == XCB_KEY_PRESS) {
-        const auto* press = reinterpret_cast<const xcb_key_press_event_t*>(event);
-        const uint16_t modifiers = press->state & kDecidingModifiers;
-        for (const TGrab& grab : FGrabs) {
-          if (grab.Keycode == press->detail && grab.Modifiers == modifiers) {
-            QMetaObject::invokeMethod(
-                &FContext,
-                [this, id = grab.Id] {
-                  if (OnHotKey) {
-                    OnHotKey(id);
-                  }
-                },
-                Qt::QueuedConnection);
-          }
+    if (FLost) {
+      return;
+    }
+    for (bool remapped = true; remapped;) {
+      remapped = false;
+      while (xcb_generic_event_t* event = xcb_poll_for_event(FConnection)) {
+        const uint8_t type = event->response_type & 0x7F;
+        if (type == XCB_KEY_PRESS) {
+          Deliver(*reinterpret_cast<const xcb_key_press_event_t*>(event));
+        } else if (type == XCB_MAPPING_NOTIFY) {
+          auto* mapping = reinterpret_cast<xcb_mapping_notify_event_t*>(event);
+          remapped = remapped || mapping->request != XCB_MAPPING_POINTER;
+          xcb_refresh_keyboard_mapping(FSymbols, mapping);
         }
+        std::free(event);
       }
-      std::free(event);
+      if (xcb_connection_has_error(FConnection)) {
+        Lose();
+        return;
+      }
+      if (remapped) {
+        GrabAnew();  // its replies may bring more events: read on
+      }
+    }
+  }
+
+  void Deliver(const xcb_key_press_event_t& Press) {
+    const uint16_t modifiers = Press.state & kDecidingModifiers;
+    for (const TRequest& request : FRequests) {
+      if (request.Keycode != 0 && request.Keycode == Press.detail && request.Modifiers == modifiers) {
+        QMetaObject::invokeMethod(
+            &FContext,
+            [this, id = request.Id] {
+              if (OnHotKey) {
+                OnHotKey(id);
+              }
+            },
+            Qt::QueuedConnection);
+      }
     }
   }
 
@@ -214,10 +279,11 @@ class TGlobalHotKeysX11 final : public TGlobalHotKeys {
   xcb_window_t FRoot = 0;
   xcb_key_symbols_t* FSymbols = nullptr;
   uint16_t FNumLockMask = 0;
+  bool FLost = false;
   QObject FContext;  // owns the queued deliveries: none arrives after the backend is gone
   std::unique_ptr<QSocketNotifier> FNotifier;
   THotKeyAtoms FAtoms;
-  std::vector<TGrab> FGrabs;
+  std::vector<TRequest> FRequests;
 };
 
 }  // namespace
