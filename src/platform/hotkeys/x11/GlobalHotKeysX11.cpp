@@ -9,9 +9,12 @@
 #include <QObject>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/hotkeys/GlobalHotKeys.h"
@@ -123,59 +126,97 @@ class TGlobalHotKeysX11 final : public TGlobalHotKeys {
     std::free(xcb_get_input_focus_reply(FConnection, xcb_get_input_focus(FConnection), nullptr));
   }
 
-  std::vector<uint16_t> LockVariants() const {
-    std::vector<uint16_t> variants{0, XCB_MOD_MASK_LOCK};
-    if (FNumLockMask != 0) {
-      variants.push_back(FNumLockMask);
-      variants.push_back(FNumLockMask | XCB_MOD_MASK_LOCK);
+  // One passive grab: a key code with a full modifier mask.
+  using TKeyGrab = std::pair<xcb_keycode_t, uint16_t>;
+
+  // The grabs that reserve a key with its modifiers in every state of Caps Lock and of NumLock (at the
+  // given modifier); none for key code 0.
+  static std::vector<TKeyGrab> KeyGrabs(xcb_keycode_t Keycode, uint16_t Modifiers, uint16_t NumLockMask) {
+    if (Keycode == 0) {
+      return {};
     }
-    return variants;
+    std::vector<TKeyGrab> grabs;
+    for (const uint16_t lock : {uint16_t{0}, uint16_t{XCB_MOD_MASK_LOCK}}) {
+      grabs.emplace_back(Keycode, Modifiers | lock);
+      if (NumLockMask != 0) {
+        grabs.emplace_back(Keycode, Modifiers | lock | NumLockMask);
+      }
+    }
+    std::sort(grabs.begin(), grabs.end());
+    return grabs;
   }
 
-  // Grabs every lock variant of the request's key as the present mapping gives it; all or nothing.
-  bool Grab(TRequest& Request) {
-    Request.Keycode = Keycode(Request.VirtualKey);
-    if (Request.Keycode == 0) {
-      return false;
-    }
+  static std::vector<TKeyGrab> Without(const std::vector<TKeyGrab>& Grabs,
+                                       const std::vector<TKeyGrab>& Others) {
+    std::vector<TKeyGrab> rest;
+    std::set_difference(Grabs.begin(), Grabs.end(), Others.begin(), Others.end(), std::back_inserter(rest));
+    return rest;
+  }
+
+  // Whether every grab was granted (BadAccess: another client holds that one).
+  bool GrabAll(const std::vector<TKeyGrab>& Grabs) {
     std::vector<xcb_void_cookie_t> cookies;
-    for (const uint16_t variant : LockVariants()) {
-      cookies.push_back(xcb_grab_key_checked(FConnection, 1, FRoot, Request.Modifiers | variant,
-                                             Request.Keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    for (const auto& [keycode, modifiers] : Grabs) {
+      cookies.push_back(xcb_grab_key_checked(FConnection, 1, FRoot, modifiers, keycode, XCB_GRAB_MODE_ASYNC,
+                                             XCB_GRAB_MODE_ASYNC));
     }
     bool granted = true;
     for (const xcb_void_cookie_t cookie : cookies) {
       if (xcb_generic_error_t* error = xcb_request_check(FConnection, cookie)) {
-        granted = false;  // BadAccess: another client holds this variant
+        granted = false;
         std::free(error);
       }
-    }
-    if (!granted) {
-      Ungrab(Request);  // leaves no variant of it behind; others' grabs are not touched
-      Request.Keycode = 0;
-      xcb_flush(FConnection);
     }
     return granted;
   }
 
-  void Ungrab(const TRequest& Request) {
-    if (Request.Keycode == 0) {
-      return;
-    }
-    for (const uint16_t variant : LockVariants()) {
-      xcb_ungrab_key(FConnection, Request.Keycode, FRoot, Request.Modifiers | variant);
+  // Releases our grabs among these; others' grabs are not touched.
+  void UngrabAll(const std::vector<TKeyGrab>& Grabs) {
+    for (const auto& [keycode, modifiers] : Grabs) {
+      xcb_ungrab_key(FConnection, keycode, FRoot, modifiers);
     }
   }
 
-  // After a change of the keyboard mapping or of the modifier map: the grabs made under the old ones
-  // go, and every reserved combination is grabbed for its present key code and lock masks.
-  void GrabAnew() {
-    for (const TRequest& request : FRequests) {
-      Ungrab(request);
+  // Grabs the request's key as the present mapping gives it; all or nothing.
+  bool Grab(TRequest& Request) {
+    Request.Keycode = Keycode(Request.VirtualKey);
+    const std::vector<TKeyGrab> grabs = KeyGrabs(Request.Keycode, Request.Modifiers, FNumLockMask);
+    if (grabs.empty() || !GrabAll(grabs)) {
+      UngrabAll(grabs);  // leaves no variant of it behind
+      Request.Keycode = 0;
+      xcb_flush(FConnection);
+      return false;
     }
+    return true;
+  }
+
+  void Ungrab(const TRequest& Request) {
+    UngrabAll(KeyGrabs(Request.Keycode, Request.Modifiers, FNumLockMask));
+  }
+
+  // After a change of the keyboard mapping or of the modifier map, each reserved combination is grabbed
+  // for its present key code and lock masks. Only what changed is grabbed and released, the new grabs
+  // before the old ones go: the server also reports a change when the keys merely come from another
+  // keyboard with the same map, and keys pressed meanwhile must not slip through.
+  void GrabAnew() {
+    const uint16_t oldNumLockMask = FNumLockMask;
     FNumLockMask = ReadNumLockMask();
     for (TRequest& request : FRequests) {
-      Grab(request);
+      const std::vector<TKeyGrab> held = KeyGrabs(request.Keycode, request.Modifiers, oldNumLockMask);
+      const xcb_keycode_t keycode = Keycode(request.VirtualKey);
+      const std::vector<TKeyGrab> wanted = KeyGrabs(keycode, request.Modifiers, FNumLockMask);
+      if (held == wanted) {
+        continue;
+      }
+      const std::vector<TKeyGrab> added = Without(wanted, held);
+      if (!wanted.empty() && GrabAll(added)) {
+        UngrabAll(Without(held, wanted));
+        request.Keycode = keycode;
+      } else {
+        UngrabAll(added);  // the key cannot be had now: none of it stays, and it is tried at the next change
+        UngrabAll(held);
+        request.Keycode = 0;
+      }
     }
     xcb_flush(FConnection);
   }
