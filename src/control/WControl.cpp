@@ -214,10 +214,14 @@ void TFrmCntrl::AtimerStopBtnClick(QObject* /*Sender*/) {
   FrmMain->StopWTimer->SetEnabled(false);
 }
 
+// The timer tick rewrites each display text only when its field differs from what it last wrote, so a
+// writer of the texts also notes what they now show: else the next tick may leave a stale digit standing.
 void TFrmCntrl::AtimerResetBtnClick(QObject* /*Sender*/) {
   FrmMain->State().FTimerMs = 0;
   FrmMain->StopWDspLbl->setText(QStringLiteral("00:00:00."));
   FrmMain->StopWDspMsLbl->setText(QStringLiteral("0"));
+  FrmMain->State().FLastStopWSec = 0;
+  FrmMain->State().FLastStopWTenth = 0;
 }
 
 void TFrmCntrl::ShowRemaining(int32_t Mode) {
@@ -276,6 +280,8 @@ void TFrmCntrl::AtimerTmSetBtnClick(QObject* /*Sender*/) {
   if (const std::optional<int64_t> value = EditTime(FrmMain->StopWDspLbl)) {
     FrmMain->StopWDspMsLbl->setText(QStringLiteral("0"));
     FrmMain->State().FTimerMs = *value;  // a running timer goes on from the new value
+    FrmMain->State().FLastStopWSec = static_cast<int32_t>(*value / 1000 % 60);
+    FrmMain->State().FLastStopWTenth = 0;
   }
 }
 

@@ -177,6 +177,33 @@ TEST_F(HotKeyTest, TimeSetKeyInTimerModeOpensTheEditorForTheTimer) {
   EXPECT_EQ(FrmCntrl->Context(), 1);
 }
 
+// The tick rewrites a display text only when its field changes, against what it last wrote itself; after a
+// time set or a reset wrote the texts, the next tick must still show the value, to the tenth.
+TEST_F(HotKeyTest, TimerDisplayShowsTheValueAtTheFirstTickAfterATimeSetOrReset) {
+  const auto shown = [] { return FrmMain->StopWDspLbl->text() + FrmMain->StopWDspMsLbl->text(); };
+  F(2);
+  CtrlKeypad(2);  // counting down
+  State().FTimerMs = 5000;
+  FrmMain->StopWTimerTimer(nullptr);
+  ASSERT_EQ(shown(), QStringLiteral("00:00:04.9"));
+  InEditor([] {
+    F(1);  // +10 s: 00:00:14
+    F(6);
+  });
+  CtrlKeypad(5);
+  ASSERT_EQ(State().FTimerMs, 14000);
+  FrmMain->StopWTimerTimer(nullptr);
+  EXPECT_EQ(shown(), QStringLiteral("00:00:13.9"));
+
+  CtrlKeypad(1);  // counting up
+  FrmMain->StopWTimerTimer(nullptr);
+  FrmMain->StopWTimerTimer(nullptr);
+  ASSERT_EQ(shown(), QStringLiteral("00:00:14.1"));
+  CtrlKeypad(4);  // reset
+  FrmMain->StopWTimerTimer(nullptr);
+  EXPECT_EQ(shown(), QStringLiteral("00:00:00.1"));
+}
+
 TEST_F(HotKeyTest, FailingActionIsReportedOnceAndTheKeysGoOn) {
   F(2);
   FrmMain->StopWDspLbl->setText(QStringLiteral("100:40:39"));
