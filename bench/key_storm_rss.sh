@@ -21,8 +21,9 @@ sleep 1
 echo "start: $(rss_kb $clock) kB"
 (
   seed=1
-  while :; do
+  while [ ! -e "$work/stop" ]; do
     "$build/tests/e2e/xstorm" 500 $seed >/dev/null
+    echo $seed >"$work/bursts"
     seed=$((seed + 1))
   done
 ) &
@@ -40,9 +41,10 @@ while [ "$(date +%s)" -lt "$end" ]; do
     [ "$rss" -gt "$highest" ] && highest=$rss
   fi
 done
-kill $storm 2>/dev/null || true
+touch "$work/stop"
 wait $storm 2>/dev/null || true
 storm=""
 last=$(rss_kb $clock)
 echo "after the first minute: $after_minute kB; at the end ($minutes min): $last kB; highest after the first minute: $highest kB"
 echo "growth after the first minute: $((last - after_minute)) kB over $((minutes - 1)) min ($samples samples)"
+echo "presses: $(($(cat "$work/bursts") * 500))"
