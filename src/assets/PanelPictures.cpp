@@ -109,6 +109,28 @@ void DrawCalculatorIcon(QPainter& p, const QRectF& r, const QColor& colour) {
   }
 }
 
+QFont CaptionFont(int pixels) {
+  QFont font(QStringLiteral("メイリオ"));
+  font.setPixelSize(pixels);
+  font.setBold(true);
+  return font;
+}
+
+// A row key of the calculator: a plus or minus sign above a word.
+void DrawSignOverWord(QPainter& p, const QRectF& r, bool plus, const QString& word, const QColor& colour,
+                      bool glow) {
+  const QPointF sign(r.center().x(), r.top() + r.height() * 0.34);
+  p.setPen(Qt::NoPen);
+  p.setBrush(colour);
+  p.drawRoundedRect(QRectF(sign.x() - 9, sign.y() - 1.75, 18, 3.5), 1.5, 1.5);
+  if (plus) {
+    p.drawRoundedRect(QRectF(sign.x() - 1.75, sign.y() - 9, 3.5, 18), 1.5, 1.5);
+  }
+  p.setFont(CaptionFont(13));
+  DrawGlowText(p, QRectF(r.left(), r.top() + r.height() * 0.54, r.width(), r.height() * 0.40), word, colour,
+               glow);
+}
+
 void DrawGlyph(QPainter& p, TKeyGlyph glyph, const QRectF& r, const QColor& colour, bool glow) {
   const QPointF c = r.center();
   p.setPen(Qt::NoPen);
@@ -155,11 +177,24 @@ void DrawGlyph(QPainter& p, TKeyGlyph glyph, const QRectF& r, const QColor& colo
       p.setFont(KeyFont(17));
       DrawGlowText(p, r.adjusted(36, 0, 0, 0), QStringLiteral("TIME CALC"), colour, glow);
       return;
+    case TKeyGlyph::ClearList:
+      p.setFont(CaptionFont(17));
+      DrawGlowText(p, r, QStringLiteral("クリア"), colour, glow);
+      return;
+    case TKeyGlyph::DeleteRow:
+      DrawSignOverWord(p, r, false, QStringLiteral("行削除"), colour, glow);
+      return;
+    case TKeyGlyph::AddRow:
+      DrawSignOverWord(p, r, true, QStringLiteral("行追加"), colour, glow);
+      return;
+    case TKeyGlyph::Plain:
+      return;
   }
 }
 
 bool IsMomentary(TKeyGlyph glyph) {
-  return glyph == TKeyGlyph::Reset || glyph == TKeyGlyph::TimeSet || glyph == TKeyGlyph::TimeCalc;
+  return glyph == TKeyGlyph::Reset || glyph == TKeyGlyph::TimeSet || glyph == TKeyGlyph::TimeCalc ||
+         glyph >= TKeyGlyph::ClearList;
 }
 
 QPixmap KeyPicture(TKeyGlyph glyph, QSize size, qreal dpr, TKeyState state) {
@@ -168,7 +203,9 @@ QPixmap KeyPicture(TKeyGlyph glyph, QSize size, qreal dpr, TKeyState state) {
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::TextAntialiasing);
   const QRectF r(QPointF(0, 0), QSizeF(size));
-  p.fillRect(r, Qt::black);
+  if (glyph < TKeyGlyph::ClearList) {  // the panel's keys sit in black boxes; the calculator's on its ground
+    p.fillRect(r, Qt::black);
+  }
   const bool momentary = IsMomentary(glyph);
   DrawKeyBody(p, r, LookOf(state, momentary));
   const bool glow = momentary && state == TKeyState::Pushed;

@@ -3,10 +3,27 @@
 #include <QPixmap>
 #include <QSize>
 
-// The control panel's pictures, drawn at start-up at a device pixel ratio.
+// The key pictures of the control panel and the time calculator, drawn at start-up at a device pixel ratio.
 
-// What a key shows.
-enum class TKeyGlyph { Standby, Start, Stop, CountUp, CountDown, Off, Time, Sec, Reset, TimeSet, TimeCalc };
+// What a key shows. The last four are the time calculator's: the word クリア, a minus sign over 行削除, a
+// plus sign over 行追加, and nothing (a key whose caption the button draws itself).
+enum class TKeyGlyph {
+  Standby,
+  Start,
+  Stop,
+  CountUp,
+  CountDown,
+  Off,
+  Time,
+  Sec,
+  Reset,
+  TimeSet,
+  TimeCalc,
+  ClearList,
+  DeleteRow,
+  AddRow,
+  Plain
+};
 
 // The pictures of one key. Latching keys have all four; momentary keys show their state in the text
 // (glowing cyan while pushed) and have no locked picture, except TIME CALC, whose locked one is its pushed.

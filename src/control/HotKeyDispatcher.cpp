@@ -69,12 +69,14 @@ void THotKeyDispatcher::RunRow(const THotKeyRow& Row) {
       (FPanel.*Row.Button)->SetDown(true);
       break;
     case THotKeyKind::ToolKey:
-      if (TTouchButton* key = Row.ToolKey(); key->isEnabled()) {
+      if (TTouchButton* key = Row.ToolKey(); key != nullptr && key->isEnabled()) {
         key->Click();
       }
       break;
     case THotKeyKind::ToolKeyUntested:
-      Row.ToolKey()->Click();
+      if (TTouchButton* key = Row.ToolKey(); key != nullptr) {
+        key->Click();
+      }
       break;
   }
 }

@@ -1,5 +1,8 @@
 #include "control/HotKeyTables.h"
 
+#include "calculator/Dentaku.h"
+#include "calculator/SecondsPage.h"
+#include "calculator/TimePage.h"
 #include "control/WControl.h"
 #include "platform/hotkeys/GlobalHotKeys.h"
 #include "timeentry/TimeKeypad.h"
@@ -85,6 +88,50 @@ const THotKeyRow kTimeEditor[] = {
     ToolKey(1, EditorKey<&TTimeKeypad::SpnAddBtn5>),
 };
 
+// The calculator's keys, chosen by the page shown at the moment the key is pressed: the time page's key
+// on page 0, the seconds page's on any other; none where that page has no such key.
+template <TTouchButton* TTimePage::*TimeKey, TTouchButton* TSecondsPage::*SecondsKey>
+TTouchButton* PageKey() {
+  return Frmdentaku->PageIndex() == 0 ? Frmdentaku->cxTabSheet1->*TimeKey
+                                      : Frmdentaku->cxTabSheet2->*SecondsKey;
+}
+template <TTouchButton* TTimeKeypad::*TimeKey, TTouchButton* TSecondsPage::*SecondsKey>
+TTouchButton* PageDigit() {
+  return Frmdentaku->PageIndex() == 0 ? Frmdentaku->cxTabSheet1->Keypad->*TimeKey
+                                      : Frmdentaku->cxTabSheet2->*SecondsKey;
+}
+TTouchButton* CalculatorNow() {
+  return Frmdentaku->PageIndex() == 0 ? Frmdentaku->cxTabSheet1->Keypad->NowBtn : nullptr;
+}
+template <TTouchButton* TTimeKeypad::*Key>
+TTouchButton* CalculatorHiddenKey() {
+  return Frmdentaku->cxTabSheet1->Keypad->*Key;
+}
+TTouchButton* CalculatorOk() {
+  return Frmdentaku->OK_Btn;
+}
+
+THotKeyRow ToolKeyUntested(int index, TTouchButton* (*key)()) {
+  return {index, K::ToolKeyUntested, nullptr, nullptr, key};
+}
+
+using TP = TTimePage;
+using SP = TSecondsPage;
+using KP = TTimeKeypad;
+
+// "<" clears the list and ">" shows the seconds page on either page, enabled or not.
+const THotKeyRow kCalculator[] = {
+    ToolKey(1, PageKey<&TP::PlusAddBtn, &SP::NbPlus>),   ToolKey(2, PageKey<&TP::MinusAddBtn, &SP::NBMns>),
+    ToolKey(3, PageDigit<&KP::IB7, &SP::NB7>),           ToolKey(4, PageDigit<&KP::IB8, &SP::NB8>),
+    ToolKey(5, PageDigit<&KP::IB9, &SP::NB9>),           ToolKey(7, PageDigit<&KP::IB4, &SP::NB4>),
+    ToolKey(8, PageDigit<&KP::IB5, &SP::NB5>),           ToolKey(9, PageDigit<&KP::IB6, &SP::NB6>),
+    ToolKey(11, PageDigit<&KP::IB1, &SP::NB1>),          ToolKey(12, PageDigit<&KP::IB2, &SP::NB2>),
+    ToolKey(13, PageDigit<&KP::IB3, &SP::NB3>),          ToolKey(15, PageDigit<&KP::IB0, &SP::NB0>),
+    ToolKeyUntested(16, CalculatorHiddenKey<&KP::IB10>), ToolKeyUntested(17, CalculatorHiddenKey<&KP::IB11>),
+    ToolKey(14, PageKey<&TP::EqlEndBtn, &SP::NBEql>),    ToolKey(10, CalculatorNow),
+    ToolKey(6, PageDigit<&KP::ClearBtn, &SP::NBCLR>),    ToolKey(18, CalculatorOk),
+};
+
 }  // namespace
 
 const THotKeyCombination& HotKeyCombination(int Index) {
@@ -99,6 +146,8 @@ std::span<const THotKeyRow> HotKeyRows(int32_t Context) {
       return kTimerMode;
     case 2:
       return kTimeEditor;
+    case 3:
+      return kCalculator;
     default:
       return {};
   }

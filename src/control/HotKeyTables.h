@@ -32,9 +32,9 @@ struct THotKeyRow {
   THotKeyKind Kind;
   void (TFrmCntrl::*Handler)(QObject*) = nullptr;  // Handler, HandlerDown
   TPictureButton* TFrmCntrl::*Button = nullptr;    // HandlerDown, Click, ClickDown
-  TTouchButton* (*ToolKey)() = nullptr;            // ToolKey, ToolKeyUntested
+  TTouchButton* (*ToolKey)() = nullptr;            // ToolKey, ToolKeyUntested; may give none
 };
 
-// The rows of an input context (0 clock mode, 1 timer mode, 2 time editor open), in the order in which
-// a pressed key is compared with them; empty for any other context.
+// The rows of an input context (0 clock mode, 1 timer mode, 2 time editor open, 3 calculator open), in
+// the order in which a pressed key is compared with them; empty for any other context.
 std::span<const THotKeyRow> HotKeyRows(int32_t Context);

@@ -6,6 +6,7 @@
 #include "control/HotKeyDispatcher.h"
 
 #include "assets/PanelPictures.h"
+#include "calculator/Dentaku.h"
 #include "clock/wMain.h"
 #include "core/ActionGuard.h"
 #include "core/ClockState.h"
@@ -271,8 +272,7 @@ void TFrmCntrl::AtimerModeBtn2Click(QObject* /*Sender*/) {
   FContext = 1;
 }
 
-// The audio stand-by and the calculator come with their own inputs and window; until then these keys
-// latch (stand-by) or flash (the calculator key) and do nothing more.
+// The audio stand-by comes with its own input; until then this key latches and does nothing more.
 void TFrmCntrl::AtimerStbBtnClick(QObject* /*Sender*/) {
 }
 
@@ -311,5 +311,22 @@ int TFrmCntrl::ShowToolModal(QDialog* Tool, int32_t Context) {
   return Tool->exec();
 }
 
+// The calculator's answer is taken however it was closed. A negative answer gives zero; otherwise the
+// text shows as it stands (three hour digits from 100 hours on) and the value is the calculator's own
+// 64-bit total, not the text read back.
 void TFrmCntrl::NrKirikaeBtn2Click(QObject* /*Sender*/) {
+  const int32_t saved = FContext;
+  ShowToolModal(Frmdentaku, 3);
+  const QString answer = Frmdentaku->AnsLabel->text();
+  const bool negative = answer.startsWith(QLatin1Char('-'));
+  const QString text = negative ? QStringLiteral("00:00:00") : answer;
+  const int64_t value = negative ? 0 : Frmdentaku->FTotalMs();
+  if (saved != 0) {
+    FrmMain->State().FTimerMs = value;
+    FrmMain->StopWDspLbl->setText(text);
+    FrmMain->StopWDspMsLbl->setText(QStringLiteral("0"));
+  } else {
+    AlermTimeLbl->setText(text);
+    FrmMain->State().FTargetMs = value;
+  }
 }

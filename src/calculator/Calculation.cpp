@@ -1,0 +1,152 @@
+#include "calculator/Calculation.h"
+
+#include "core/ClockState.h"
+#include "core/TimeText.h"
+
+namespace {
+
+const QString kZeroTime = QStringLiteral("00:00:00");
+
+}  // namespace
+
+int64_t TimeTextToMs(const QString& Text) {
+  const THmsFields fields = ReadTimeText(Text);
+  return HmsToMs(fields.Hours, fields.Minutes, fields.Seconds);
+}
+
+// The magnitude is taken unsigned, so even the most negative value has one.
+QString FormatSignedTime(int64_t Ms) {
+  const uint64_t magnitude = Ms < 0 ? 0 - static_cast<uint64_t>(Ms) : static_cast<uint64_t>(Ms);
+  const uint64_t totalMinutes = magnitude / 60000;
+  const QString text =
+      QString::asprintf("%.2llu:%.2d:%.2d", static_cast<unsigned long long>(totalMinutes / 60),
+                        static_cast<int>(totalMinutes % 60), static_cast<int>(magnitude % 60000 / 1000));
+  return Ms < 0 ? QLatin1Char('-') + text : text;
+}
+
+void TCalculation::AppendCalcRow(TCalcRowKind Kind) {
+  switch (Kind) {
+    case TCalcRowKind::Start:
+      FList.Append({kZeroTime, QString(), QString()});
+      break;
+    case TCalcRowKind::Plus:
+      FList.Append({kZeroTime, QStringLiteral("(00:00:00)"), QStringLiteral("+")});
+      break;
+    case TCalcRowKind::Minus:
+      FList.Append({kZeroTime, QStringLiteral("(00:00:00)"), QStringLiteral("-")});
+      break;
+  }
+}
+
+void TCalculation::RecalcTotals() {
+  FList.BeginUpdate();
+  FList.First();
+  const int rows = FList.RowCount();
+  int64_t total = 0;
+  for (int i = 0; i < rows; ++i) {
+    const TCalcRow& row = FList.Current();
+    const int64_t value = TimeTextToMs(row.CalcTime);
+    if (row.PlusMinus.isEmpty()) {
+      total = value;
+    } else {
+      total = row.PlusMinus == QLatin1String("+") ? total + value : total - value;
+      const QString subTotal = QLatin1Char('(') + FormatSignedTime(total) + QLatin1Char(')');
+      if (row.SubTotal != subTotal) {
+        FList.SetSubTotal(subTotal);
+      }
+    }
+    FList.Next();
+  }
+  FList.EndUpdate();
+  FTotalMs = total;
+  FAnswerText = FormatSignedTime(total);
+  FAnswerSecs = QStringLiteral("(%1 sec)").arg(total / 1000);
+  if (OnTotals) {
+    OnTotals();
+  }
+}
+
+void TCalculation::SetCurrentRowTime(const QString& Text) {
+  WriteTimeAndPost(Text);
+  const TCalcList::TBookmark mark = FList.Bookmark();
+  RecalcTotals();
+  FList.GotoBookmark(mark);
+}
+
+void TCalculation::WriteTimeAndPost(const QString& Text) {
+  FList.SetCalcTime(Text);
+}
+
+void TCalculation::CommitAndAdd(const QString& Text, TCalcRowKind Kind) {
+  WriteTimeAndPost(Text);
+  RecalcTotals();
+  AppendCalcRow(Kind);
+}
+
+void TCalculation::CommitAndRecalc(const QString& Text) {
+  WriteTimeAndPost(Text);
+  RecalcTotals();
+}
+
+void TCalculation::DeleteRow() {
+  if (FList.RowCount() > 0) {
+    FList.Delete();
+    RecalcTotals();
+  }
+}
+
+void TCalculation::ClearList() {
+  while (FList.RowCount() > 0) {
+    FList.First();
+    FList.Delete();
+  }
+  AppendCalcRow(TCalcRowKind::Start);
+  RecalcTotals();
+}
+
+std::optional<QString> TCalculation::CellClick(int Line, TCalcColumn Column) {
+  if (Line < 0 || Line >= FList.LineCount()) {
+    return std::nullopt;
+  }
+  FList.MoveTo(Line);
+  switch (Column) {
+    case TCalcColumn::PlusMinus: {
+      const QString sign = FList.Current().PlusMinus;
+      if (!sign.isEmpty()) {
+        FList.SetPlusMinus(sign == QLatin1String("+") ? QStringLiteral("-") : QStringLiteral("+"));
+        const TCalcList::TBookmark mark = FList.Bookmark();
+        RecalcTotals();
+        FList.GotoBookmark(mark);
+      }
+      return std::nullopt;
+    }
+    case TCalcColumn::Time: {
+      const TCalcList::TBookmark mark = FList.Bookmark();
+      RecalcTotals();
+      FList.GotoBookmark(mark);
+      return FList.Current().CalcTime;
+    }
+    case TCalcColumn::SubTotal:
+      break;
+  }
+  return std::nullopt;
+}
+
+bool TCalculation::StartOnOpening() {
+  if (FList.LineCount() == 1) {
+    FList.First();
+    FList.Delete();
+  }
+  if (FList.LineCount() == 0) {
+    AppendCalcRow(TCalcRowKind::Start);
+    return true;
+  }
+  return false;
+}
+
+void TCalculation::TrimOnClosing() {
+  FList.Last();
+  if (FList.Cursor() >= 0 && FList.Current().CalcTime == kZeroTime) {
+    FList.Delete();
+  }
+}

@@ -1,0 +1,93 @@
+#include "calculator/PageParts.h"
+
+#include <QLabel>
+
+#include "assets/PanelPictures.h"
+#include "widgets/PictBtn.h"
+#include "widgets/TouchButton.h"
+
+namespace {
+
+constexpr int kTitleHeight = 34;
+constexpr int kSwitchPixels = 19;
+
+}  // namespace
+
+QLabel* NewPageTitle(QWidget* Parent, const QString& Text, const QColor& Colour, int Width) {
+  auto* title = new QLabel(Text, Parent);
+  title->setObjectName(QStringLiteral("PageTitle"));
+  title->setGeometry(0, 0, Width, kTitleHeight);
+  title->setIndent(14);
+  title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  title->setStyleSheet(
+      QStringLiteral("#PageTitle { color: %1; background: qlineargradient(x1:0, y1:0, x2:0, "
+                     "y2:1, stop:0 #2A2F36, stop:1 #1B1F24); border-bottom: 1px solid #07080A; "
+                     "border-radius: 3px; }")
+          .arg(Colour.name()));
+  QFont font(QStringLiteral("メイリオ"));
+  font.setPixelSize(18);
+  font.setBold(true);
+  title->setFont(font);
+  return title;
+}
+
+TTouchButton* NewCalcKey(QWidget* Parent, const QString& Caption, int Pixels, const QRect& Place) {
+  auto* key = new TTouchButton(Caption, Pixels, Parent);
+  key->setGeometry(Place);
+  key->setAccessibleName(Caption);
+  return key;
+}
+
+TPictureButton* NewSwitchKey(QWidget* Parent, const QString& Caption, const QRect& Place) {
+  auto* key = new TPictureButton(Parent);
+  key->setGeometry(Place);
+  key->SetButtonStyle(TButtonStyle::bsNone);
+  key->SetFocusStyle(TFocusStyle::bfsNone);
+  key->SetColorChange(false);
+  key->SetStretch(false);
+  const TKeyPictures pictures = KeyPictures(TKeyGlyph::Plain, Place.size(), Parent->devicePixelRatioF());
+  key->SetColor(QColor(0x14, 0x17, 0x1B));
+  key->SetPicture(pictures.Normal);
+  key->SetPicturePushed(pictures.Pushed);
+  key->SetPictureDisable(pictures.Disabled);
+  QFont font(QStringLiteral("メイリオ"));
+  font.setPixelSize(kSwitchPixels);
+  font.setBold(true);
+  key->setFont(font);
+  key->SetCaption(Caption);
+  key->SetDrawCaption(true);
+  key->setAccessibleName(Caption);
+  SetCaptionColour(key, Qt::white);
+  return key;
+}
+
+void SetCaptionColour(TPictureButton* Key, const QColor& Colour) {
+  QPalette palette = Key->palette();
+  palette.setColor(QPalette::WindowText, Colour);
+  Key->setPalette(palette);
+}
+
+QColor CaptionColour(const TPictureButton* Key) {
+  return Key->palette().color(QPalette::WindowText);
+}
+
+QLabel* NewCalcText(QWidget* Parent, const QString& Text, const QFont& Font, const QColor& Colour,
+                    const QRect& Place, Qt::Alignment Alignment) {
+  auto* label = new QLabel(Text, Parent);
+  label->setFont(Font);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, Colour);
+  label->setPalette(palette);
+  label->setAlignment(Alignment);
+  label->setGeometry(Place);
+  return label;
+}
+
+QWidget* NewBlackBox(QWidget* Parent, const QRect& Place) {
+  auto* box = new QWidget(Parent);
+  box->setObjectName(QStringLiteral("BlackBox"));
+  box->setGeometry(Place);
+  box->setStyleSheet(QStringLiteral("#BlackBox { background: black; border: 1px solid #3A3F47; }"));
+  box->setAttribute(Qt::WA_StyledBackground);
+  return box;
+}

@@ -1,0 +1,91 @@
+#include "calculator/SecondsPage.h"
+
+#include <QFontMetricsF>
+#include <QLabel>
+
+#include "calculator/PageParts.h"
+#include "widgets/PictBtn.h"
+#include "widgets/TouchButton.h"
+
+namespace {
+
+constexpr int kPageWidth = 593;
+constexpr int kKeyPixels = 32;
+const QColor kLime(0x00, 0xFF, 0x00);
+const QColor kTypedColour(0x0C, 0x53, 0xFA);
+const QColor kConvertedColour(0xC0, 0xC0, 0xC0);
+
+// The seven-segment face at 60 pixels, or smaller where Sample would not fit the width.
+QFont SegmentFont(const QString& Sample, int Width) {
+  QFont font(QStringLiteral("7barP"));
+  for (int pixels = 60; pixels > 12; --pixels) {
+    font.setPixelSize(pixels);
+    if (QFontMetricsF(font).horizontalAdvance(Sample) <= Width) {
+      break;
+    }
+  }
+  return font;
+}
+
+// Where the digit keys stand: 7 8 9, 4 5 6, 1 2 3 in three columns, 0 under the 1.
+QPoint DigitPlace(int digit) {
+  if (digit == 0) {
+    return {294, 306};
+  }
+  const int row = (9 - digit) / 3;
+  const int column = (digit - 1) % 3;
+  return {294 + 72 * column, 90 + 72 * row};
+}
+
+}  // namespace
+
+TSecondsPage::TSecondsPage(QWidget* Parent) : QWidget(Parent) {
+  TitleLbl = NewPageTitle(this, QStringLiteral("秒数入力"), kLime, kPageWidth);
+  Panel = new QWidget(this);
+  Panel->setGeometry(1, 35, kPageWidth, 438);
+
+  QWidget* typedBox = NewBlackBox(Panel, QRect(22, 32, 261, 65));
+  const QFont typedFont = SegmentFont(QStringLiteral("88888"), 261 - 16);
+  NBStringLbl = NewCalcText(typedBox, QStringLiteral("0"), typedFont, kTypedColour, QRect(4, 2, 261 - 14, 61),
+                            Qt::AlignRight | Qt::AlignVCenter);
+
+  QFont captionFont(QStringLiteral("メイリオ"));
+  captionFont.setPixelSize(12);
+  CaptionLbl = NewCalcText(Panel, QStringLiteral("字分秒換算"), captionFont, kLime, QRect(40, 192, 120, 18),
+                           Qt::AlignLeft | Qt::AlignVCenter);
+
+  // Three two-digit fields with colons between them, centred in their box.
+  QWidget* convertedBox = NewBlackBox(Panel, QRect(29, 216, 232, 60));
+  const QFont convertedFont = SegmentFont(QStringLiteral("88:88:88"), 232 - 16);
+  const QFontMetricsF metrics(convertedFont);
+  const int pair = static_cast<int>(std::ceil(metrics.horizontalAdvance(QStringLiteral("88"))));
+  const int colon = static_cast<int>(std::ceil(metrics.horizontalAdvance(QStringLiteral(":"))));
+  int x = (232 - 3 * pair - 2 * colon) / 2;
+  const auto field = [&](const QString& text, int width) {
+    QLabel* label = NewCalcText(convertedBox, text, convertedFont, kConvertedColour, QRect(x, 2, width, 56),
+                                Qt::AlignCenter);
+    x += width;
+    return label;
+  };
+  JFHr = field(QStringLiteral("00"), pair);
+  field(QStringLiteral(":"), colon);
+  JFMn = field(QStringLiteral("00"), pair);
+  field(QStringLiteral(":"), colon);
+  JFSc = field(QStringLiteral("00"), pair);
+
+  TTouchButton** digits[] = {&NB0, &NB1, &NB2, &NB3, &NB4, &NB5, &NB6, &NB7, &NB8, &NB9};
+  for (int digit = 0; digit < 10; ++digit) {
+    TTouchButton* key =
+        NewCalcKey(Panel, QString::number(digit), kKeyPixels, QRect(DigitPlace(digit), QSize(65, 65)));
+    key->SetTag(digit);
+    *digits[digit] = key;
+    FDigitKeys[static_cast<size_t>(digit)] = key;
+  }
+  NBCLR = NewCalcKey(Panel, QStringLiteral("C"), kKeyPixels, QRect(510, 91, 65, 65));
+  NBEql = NewCalcKey(Panel, QStringLiteral("="), kKeyPixels, QRect(509, 233, 65, 64));
+  NbPlus = NewCalcKey(Panel, QStringLiteral("+"), kKeyPixels, QRect(295, 18, 138, 65));
+  NBMns = NewCalcKey(Panel, QStringLiteral("-"), kKeyPixels, QRect(438, 18, 138, 65));
+  NrKirikaeBtn1 = NewSwitchKey(Panel, QStringLiteral("時刻入力"), QRect(12, 374, 153, 51));
+}
+
+TSecondsPage::~TSecondsPage() = default;

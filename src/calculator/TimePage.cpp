@@ -1,0 +1,27 @@
+#include "calculator/TimePage.h"
+
+#include <QLabel>
+
+#include "calculator/PageParts.h"
+#include "timeentry/TimeKeypad.h"
+#include "widgets/PictBtn.h"
+#include "widgets/TouchButton.h"
+
+namespace {
+
+constexpr int kPageWidth = 593;
+constexpr int kSignPixels = 32;
+
+}  // namespace
+
+TTimePage::TTimePage(QWidget* Parent) : QWidget(Parent) {
+  TitleLbl = NewPageTitle(this, QStringLiteral("時刻入力"), Qt::yellow, kPageWidth);
+  Keypad = new TTimeKeypad(TKeypadFlavour::Calculator, CalculatorKeypadLayout(), this);
+  Keypad->setGeometry(0, 35, kPageWidth, 438);
+  PlusAddBtn = NewCalcKey(Keypad, QStringLiteral("+"), kSignPixels, QRect(296, 15, 136, 65));
+  MinusAddBtn = NewCalcKey(Keypad, QStringLiteral("-"), kSignPixels, QRect(438, 15, 137, 65));
+  EqlEndBtn = NewCalcKey(Keypad, QStringLiteral("="), kSignPixels, QRect(510, 232, 65, 65));
+  NrKirikaeBtn2 = NewSwitchKey(this, QStringLiteral("秒数入力"), QRect(12, 414, 153, 51));
+}
+
+TTimePage::~TTimePage() = default;
