@@ -125,7 +125,11 @@ TCalcListView::TCalcListView(QWidget* Parent) : QTableView(Parent) {
   }
   setPalette(palette);
   setGridStyle(Qt::SolidLine);
-  setStyleSheet(QStringLiteral("QTableView { gridline-color: %1; }").arg(kGrid.name()));
+  // The grid, the corner above the indicators and the header ground beyond the last line.
+  setStyleSheet(
+      QStringLiteral("QTableView { gridline-color: %1; } QTableCornerButton::section { background: %2; "
+                     "border: none; } QHeaderView { background: %2; }")
+          .arg(kGrid.name(), kHeader.name()));
 
   QHeaderView* lines = verticalHeader();
   lines->setSectionResizeMode(QHeaderView::Fixed);

@@ -1,5 +1,7 @@
 #include "calculator/Calculation.h"
 
+#include <limits>
+
 #include "core/ClockState.h"
 #include "core/TimeText.h"
 
@@ -14,13 +16,13 @@ int64_t TimeTextToMs(const QString& Text) {
   return HmsToMs(fields.Hours, fields.Minutes, fields.Seconds);
 }
 
-// The magnitude is taken unsigned, so even the most negative value has one.
 QString FormatSignedTime(int64_t Ms) {
-  const uint64_t magnitude = Ms < 0 ? 0 - static_cast<uint64_t>(Ms) : static_cast<uint64_t>(Ms);
-  const uint64_t totalMinutes = magnitude / 60000;
-  const QString text =
-      QString::asprintf("%.2llu:%.2d:%.2d", static_cast<unsigned long long>(totalMinutes / 60),
-                        static_cast<int>(totalMinutes % 60), static_cast<int>(magnitude % 60000 / 1000));
+  // The most negative value has no positive twin; a millisecond less is shown, far beyond any list.
+  const int64_t magnitude = Ms >= 0                                     ? Ms
+                            : Ms == std::numeric_limits<int64_t>::min() ? std::numeric_limits<int64_t>::max()
+                                                                        : -Ms;
+  const TSplitTime split = SplitMs(magnitude);
+  const QString text = FormatHms(split.Hours, split.Minutes, split.Seconds);
   return Ms < 0 ? QLatin1Char('-') + text : text;
 }
 
