@@ -76,9 +76,7 @@ void TCalcList::Delete() {
   }
   // The same number may now name another row: the observer is told either way.
   FCursor = std::min(line, LineCount() - 1);
-  if (FObserver != nullptr) {
-    FObserver->CursorMoved(FCursor);
-  }
+  CursorChanged();
 }
 
 TCalcRow& TCalcList::Writable() {
@@ -123,12 +121,18 @@ void TCalcList::BeginUpdate() {
 }
 
 void TCalcList::EndUpdate() {
-  if (FUpdating > 0 && --FUpdating == 0 && FChangedFirst >= 0) {
+  if (FUpdating == 0 || --FUpdating > 0) {
+    return;
+  }
+  if (FChangedFirst >= 0) {
     const int first = std::exchange(FChangedFirst, -1);
     const int last = std::exchange(FChangedLast, -1);
     if (FObserver != nullptr) {
       FObserver->LinesChanged(first, last);
     }
+  }
+  if (std::exchange(FCursorMoved, false) && FObserver != nullptr) {
+    FObserver->CursorMoved(FCursor);
   }
 }
 
@@ -144,8 +148,14 @@ void TCalcList::Changed(int Line) {
 void TCalcList::SetCursor(int Line) {
   if (Line != FCursor) {
     FCursor = Line;
-    if (FObserver != nullptr) {
-      FObserver->CursorMoved(Line);
-    }
+    CursorChanged();
+  }
+}
+
+void TCalcList::CursorChanged() {
+  if (FUpdating > 0) {
+    FCursorMoved = true;
+  } else if (FObserver != nullptr) {
+    FObserver->CursorMoved(FCursor);
   }
 }

@@ -73,7 +73,8 @@ class TCalcList {
   // Makes the remembered row current again; a row that is gone leaves the cursor where it is.
   void GotoBookmark(TBookmark Mark);
 
-  // Between these, changes of fields are gathered and told once, as one range, at the end.
+  // Between these, changes of fields are gathered and told once, as one range, at the end, and the
+  // cursor's moves once, where it stands then. Added and removed lines are told as they happen.
   void BeginUpdate();
   void EndUpdate();
 
@@ -87,6 +88,7 @@ class TCalcList {
   TCalcRow& Writable();
   void Changed(int Line);
   void SetCursor(int Line);
+  void CursorChanged();
 
   std::vector<TEntry> FRows;
   bool FPending = false;
@@ -95,5 +97,6 @@ class TCalcList {
   int FUpdating = 0;
   int FChangedFirst = -1;
   int FChangedLast = -1;
+  bool FCursorMoved = false;
   TCalcListObserver* FObserver = nullptr;
 };

@@ -118,7 +118,7 @@ TEST(CalculationTest, DeleteRuleWriteToEmptyListAndBookmarks) {
   EXPECT_EQ(Lines(list), (std::vector<std::string>{">   00:00:07"}));  // a stored start row
 }
 
-TEST(CalculationTest, FieldChangesInsideAnUpdateAreToldOnceAsOneRange) {
+TEST(CalculationTest, ChangesInsideAnUpdateAreToldOnceAtItsEnd) {
   TCalcList list;
   for (int i = 0; i < 4; ++i) {
     list.Append({QStringLiteral("00:00:00"), QString(), QStringLiteral("+")});
@@ -131,9 +131,10 @@ TEST(CalculationTest, FieldChangesInsideAnUpdateAreToldOnceAsOneRange) {
   list.SetSubTotal(QStringLiteral("(1)"));
   list.MoveTo(3);
   list.SetSubTotal(QStringLiteral("(3)"));
-  EXPECT_EQ(recorder.Events, (std::vector<std::string>{"cursor 1", "cursor 3"}));
+  list.MoveTo(2);
+  EXPECT_TRUE(recorder.Events.empty());
   list.EndUpdate();
-  EXPECT_EQ(recorder.Events.back(), "change 1-3");
+  EXPECT_EQ(recorder.Events, (std::vector<std::string>{"change 1-3", "cursor 2"}));
 }
 
 // The calculator's own words for an answer: "HH:MM:SS (N sec)".
