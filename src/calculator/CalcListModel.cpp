@@ -61,19 +61,23 @@ Qt::ItemFlags TCalcListModel::flags(const QModelIndex& Index) const {
 }
 
 void TCalcListModel::LinesAboutToBeAdded(int First, int Last) {
+  FRestructuring = true;
   beginInsertRows(QModelIndex(), First, Last);
 }
 
 void TCalcListModel::LinesAdded() {
   endInsertRows();
+  FRestructuring = false;
 }
 
 void TCalcListModel::LinesAboutToBeRemoved(int First, int Last) {
+  FRestructuring = true;
   beginRemoveRows(QModelIndex(), First, Last);
 }
 
 void TCalcListModel::LinesRemoved() {
   endRemoveRows();
+  FRestructuring = false;
   if (FIndicated >= FList.LineCount()) {
     FIndicated = -1;
   }

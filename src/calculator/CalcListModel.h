@@ -22,6 +22,10 @@ class TCalcListModel final : public QAbstractTableModel, private TCalcListObserv
   QVariant headerData(int Section, Qt::Orientation Orientation, int Role = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex& Index) const override;
 
+  // Whether lines are being added or removed just now: a view's selection then moves on its own, which
+  // is no choice of the user's.
+  bool Restructuring() const { return FRestructuring; }
+
   // Told when the list's cursor has moved to a line (-1: none), so that the view's selection follows.
   std::function<void(int Line)> OnCursorMoved;
 
@@ -35,4 +39,5 @@ class TCalcListModel final : public QAbstractTableModel, private TCalcListObserv
 
   TCalcList& FList;
   int FIndicated = -1;  // the line whose indicator shows the cursor
+  bool FRestructuring = false;
 };

@@ -154,8 +154,8 @@ void TCalcListView::SetListModel(TCalcListModel* Model) {
   setModel(Model);
   Model->OnCursorMoved = [this](int line) { FollowCursor(line); };
   connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this](const QModelIndex& current, const QModelIndex&) {
-            if (!FFollowing && current.isValid() && OnLineSelected) {
+          [this, Model](const QModelIndex& current, const QModelIndex&) {
+            if (!FFollowing && !Model->Restructuring() && current.isValid() && OnLineSelected) {
               OnLineSelected(current.row());
             }
           });
