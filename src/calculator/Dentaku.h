@@ -38,7 +38,7 @@ class TFrmdentaku : public QDialog {
   void done(int Result) override;
 
   // The total of the last recomputation, in milliseconds.
-  int64_t FTotalMs() const { return FCalc.TotalMs(); }
+  int64_t TotalMs() const { return FCalc.TotalMs(); }
   TCalculation& Calculation() { return FCalc; }
   // 0 the time page, 1 the seconds page.
   int PageIndex() const;

@@ -320,7 +320,7 @@ void TFrmCntrl::NrKirikaeBtn2Click(QObject* /*Sender*/) {
   const QString answer = Frmdentaku->AnsLabel->text();
   const bool negative = answer.startsWith(QLatin1Char('-'));
   const QString text = negative ? QStringLiteral("00:00:00") : answer;
-  const int64_t value = negative ? 0 : Frmdentaku->FTotalMs();
+  const int64_t value = negative ? 0 : Frmdentaku->TotalMs();
   if (saved != 0) {
     FrmMain->State().FTimerMs = value;
     FrmMain->StopWDspLbl->setText(text);
