@@ -112,4 +112,5 @@ sleep 0.3
 shot edited
 same before answered "$region" && fail "the display did not take the calculator's answer"
 same answered edited "$region" || fail "the display does not show the answer the editor gives"
+grep -q 'AddressSanitizer\|runtime error' "$work/stderr.log" && { cat "$work/stderr.log" >&2; fail "sanitizer report"; }
 echo "calculator $how: ok"
