@@ -11,7 +11,23 @@ const QString kZeroTime = QStringLiteral("00:00:00");
 
 }  // namespace
 
+// Every keypad change reads every row: the program's own "HH:MM:SS" is read directly, anything else the
+// long way, which also names a field that is no number.
 int64_t TimeTextToMs(const QString& Text) {
+  const auto twoDigits = [&Text](qsizetype at) {
+    const char16_t tens = Text[at].unicode();
+    const char16_t ones = Text[at + 1].unicode();
+    return tens >= u'0' && tens <= u'9' && ones >= u'0' && ones <= u'9' ? (tens - u'0') * 10 + (ones - u'0')
+                                                                        : -1;
+  };
+  if (Text.size() == 8 && Text[2] == QLatin1Char(':') && Text[5] == QLatin1Char(':')) {
+    const int hours = twoDigits(0);
+    const int minutes = twoDigits(3);
+    const int seconds = twoDigits(6);
+    if (hours >= 0 && minutes >= 0 && seconds >= 0) {
+      return HmsToMs(hours, minutes, seconds);
+    }
+  }
   const THmsFields fields = ReadTimeText(Text);
   return HmsToMs(fields.Hours, fields.Minutes, fields.Seconds);
 }
