@@ -209,7 +209,9 @@ TEST_F(CalculatorWindowTest, HundredHoursGoToTheTimerWholeAndTimeSetThenFails) {
 
 TEST_F(CalculatorWindowTest, KeyboardDigitsPressTheKeysOfThePageShown) {
   Calculate([] {
-    QTest::keyClicks(Frmdentaku, QStringLiteral("130+5="));
+    // Typed while the list has the focus: it passes what it does not use on to the window.
+    Frmdentaku->EventTmGrid->setFocus();
+    QTest::keyClicks(Frmdentaku->EventTmGrid, QStringLiteral("130+5="));
     EXPECT_EQ(Answer(), QStringLiteral("00:01:35 (95 sec)"));
     // The seconds page's "-" commits its own display, 0 so far, into the current row.
     Frmdentaku->cxTabSheet1->NrKirikaeBtn2->Click();
