@@ -4,6 +4,7 @@
 
 #include "assets/PanelPictures.h"
 #include "widgets/PictBtn.h"
+#include "widgets/TextColour.h"
 #include "widgets/TouchButton.h"
 
 namespace {
@@ -62,9 +63,7 @@ TPictureButton* NewSwitchKey(QWidget* Parent, const QString& Caption, const QRec
 }
 
 void SetCaptionColour(TPictureButton* Key, const QColor& Colour) {
-  QPalette palette = Key->palette();
-  palette.setColor(QPalette::WindowText, Colour);
-  Key->setPalette(palette);
+  SetTextColour(Key, Colour);
 }
 
 QColor CaptionColour(const TPictureButton* Key) {
@@ -75,9 +74,7 @@ QLabel* NewCalcText(QWidget* Parent, const QString& Text, const QFont& Font, con
                     const QRect& Place, Qt::Alignment Alignment) {
   auto* label = new QLabel(Text, Parent);
   label->setFont(Font);
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, Colour);
-  label->setPalette(palette);
+  SetTextColour(label, Colour);
   label->setAlignment(Alignment);
   label->setGeometry(Place);
   return label;

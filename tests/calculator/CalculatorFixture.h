@@ -54,9 +54,7 @@ class TCalculatorFixture : public TFormsFixture {
       key->click();
     }
   }
-  static QString TimeDisplay() {
-    return Keypad()->HrLed->text() + ":" + Keypad()->MinLed->text() + ":" + Keypad()->SecLed->text();
-  }
+  static QString TimeDisplay() { return KeypadDisplay(*Keypad()); }
   static QString Answer() { return Frmdentaku->AnsLabel->text() + " " + Frmdentaku->AnsSecLbl->text(); }
   static QString RowTime(int Line) { return Frmdentaku->Calculation().List().Line(Line).CalcTime; }
   static void ToTimerMode() { FrmCntrl->AtimerModeBtn2->Click(); }
