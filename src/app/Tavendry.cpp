@@ -3,8 +3,17 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
+#include <cstdio>
+
 #include "app/Fonts.h"
 #include "app/Forms.h"
+#include "remote/ClockInstance.h"
+#include "remote/RemoteAddress.h"
+#include "remote/RemoteClient.h"
+#include "remote/RemoteCommand.h"
+#include "remote/RemoteControl.h"
+#include "remote/RemoteServer.h"
+#include "remote/WindowSystem.h"
 
 namespace {
 
@@ -14,6 +23,17 @@ bool AsksForText(int argc, char* argv[]) {
     const QByteArray argument(argv[index]);
     if (argument == "-h" || argument == "--help" || argument == "-?" || argument == "--help-all" ||
         argument == "-v" || argument == "--version") {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Whether the command line hands a command to the running clock, which needs no window system either.
+bool Sends(int argc, char* argv[]) {
+  for (int index = 1; index < argc; ++index) {
+    const QByteArray argument(argv[index]);
+    if (argument == "--send" || argument.startsWith("--send=")) {
       return true;
     }
   }
@@ -32,19 +52,55 @@ int main(int argc, char* argv[]) {
                      "system-wide hot keys."));
   parser.addHelpOption();
   parser.addVersionOption();
+  const QCommandLineOption send(
+      QStringLiteral("send"),
+      QStringLiteral("Hands COMMAND (and its ARGUMENT) to the clock running on this display, prints its "
+                     "answer and exits: 0 done, 1 the command is unknown, malformed or failed (the reason "
+                     "on standard error), 2 no clock runs. Commands:\n") +
+          RemoteCommandHelp(),
+      QStringLiteral("COMMAND"));
+  parser.addOption(send);
+  parser.addPositionalArgument(QStringLiteral("ARGUMENT"),
+                               QStringLiteral("The argument of the command sent."),
+                               QStringLiteral("[ARGUMENT]"));
   // Help and version are answered before any window system is opened, so they work without a display.
   if (AsksForText(argc, argv)) {
     const QCoreApplication core(argc, argv);
     parser.process(core);  // prints and exits
   }
+  if (Sends(argc, argv)) {
+    const QCoreApplication core(argc, argv);
+    parser.process(core);
+    return SendFromCommandLine(parser.value(send), parser.positionalArguments());
+  }
 
+  ApplyWindowSystemChoice();
   QApplication application(argc, argv);
   parser.process(application);  // an unknown option: a message and exit code 1
+  if (!parser.positionalArguments().isEmpty()) {
+    std::fprintf(stderr, "tavendry: an argument without --send: %s\n",
+                 qPrintable(parser.positionalArguments().join(QLatin1Char(' '))));
+    return 1;
+  }
+  TClockInstance instance;
+  if (int handedOver = 0; !instance.Claim(handedOver)) {
+    return handedOver;
+  }
   QGuiApplication::setDesktopFileName(QStringLiteral(TAVENDRY_APP_ID));
   InstallFontSubstitutions();
   CreateForms();
   ShowForms();
-  const int exitCode = QApplication::exec();
+  int exitCode = 0;
+  {
+    // Commands from outside: a clock that cannot listen still works by its keys.
+    TRemoteControl remoteControl;
+    TRemoteServer remoteServer(remoteControl);
+    if (QString error; !remoteServer.Listen(RemoteServerName(), error)) {
+      std::fprintf(stderr, "tavendry: commands from outside (--send) cannot reach this clock: %s\n",
+                   qPrintable(error));
+    }
+    exitCode = QApplication::exec();
+  }
   DestroyForms();
   return exitCode;
 }

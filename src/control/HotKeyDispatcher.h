@@ -3,6 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
+#include <vector>
 
 class TFrmCntrl;
 class TGlobalHotKeys;
@@ -18,7 +21,8 @@ class THotKeyDispatcher {
   THotKeyDispatcher(const THotKeyDispatcher&) = delete;
   THotKeyDispatcher& operator=(const THotKeyDispatcher&) = delete;
 
-  // Reserves the eighteen keys; a combination that another program holds simply never arrives.
+  // Reserves the eighteen keys; a combination that another program holds simply never arrives. The keys
+  // that could not be had are named once on standard error.
   void Reserve();
   // Gives every key and identifier back; reserving again afterwards is allowed.
   void Release();
@@ -26,14 +30,25 @@ class THotKeyDispatcher {
   // A pressed hot key, by its identifier: every row of the present context whose key matches runs, in
   // the table's order, inside one action guard; a failure ends the handling of that key.
   void Dispatch(uint32_t Id);
+  // The same for a key given by its index, 1 to 18, whether or not the system let us reserve it: what
+  // commands from outside press.
+  void DispatchKey(int Index);
+  // Rows of the panel, run as a hot key runs its rows, inside one action guard.
+  void RunRows(std::span<const THotKeyRow> Rows);
 
   // The identifiers of the hot keys, index 1 to 18 (0 unused).
   const std::array<uint16_t, 19>& Atoms() const { return FAtoms; }
 
  private:
   void RunRow(const THotKeyRow& Row);
+  void ReportReach(const std::vector<int>& Held) const;
 
   TFrmCntrl& FPanel;
   std::unique_ptr<TGlobalHotKeys> FHotKeys;
   std::array<uint16_t, 19> FAtoms{};
 };
+
+// What the hot keys cannot do, as one line for standard error; empty when every key was had. Unavailable
+// is the backend's reason for having no system-wide keys at all (empty when it has them); Held lists
+// the indexes of the keys that another program holds.
+std::string HotKeyReachText(const std::string& Unavailable, const std::vector<int>& Held);

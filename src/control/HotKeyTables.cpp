@@ -42,6 +42,11 @@ constexpr std::array<THotKeyCombination, kHotKeyCount> kCombinations{{
     {kNone, F(6)},                    // 18
 }};
 
+constexpr std::array<const char*, kHotKeyCount> kNames{
+    "F1", "F2",       "Ctrl+KP7", "Ctrl+KP8", "Ctrl+KP9", "F3",       "Ctrl+KP4",  "Ctrl+KP5",   "Ctrl+KP6",
+    "F4", "Ctrl+KP1", "Ctrl+KP2", "Ctrl+KP3", "F5",       "Ctrl+KP0", "Ctrl+Left", "Ctrl+Right", "F6",
+};
+
 using K = THotKeyKind;
 using P = TFrmCntrl;
 
@@ -136,6 +141,10 @@ const THotKeyRow kCalculator[] = {
 
 const THotKeyCombination& HotKeyCombination(int Index) {
   return kCombinations.at(static_cast<size_t>(Index - 1));
+}
+
+const char* HotKeyName(int Index) {
+  return Index >= 1 && Index <= kHotKeyCount ? kNames[static_cast<size_t>(Index - 1)] : "";
 }
 
 std::span<const THotKeyRow> HotKeyRows(int32_t Context) {

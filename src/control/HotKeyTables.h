@@ -16,6 +16,8 @@ struct THotKeyCombination {
 };
 constexpr int kHotKeyCount = 18;
 const THotKeyCombination& HotKeyCombination(int Index);
+// The key as a person names it ("F1", "Ctrl+KP5", "Ctrl+Left"); empty outside 1 to 18.
+const char* HotKeyName(int Index);
 
 // What a hot key does in one input context.
 enum class THotKeyKind {

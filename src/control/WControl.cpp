@@ -277,21 +277,31 @@ void TFrmCntrl::AtimerStbBtnClick(QObject* /*Sender*/) {
 }
 
 void TFrmCntrl::AtimerTmSetBtnClick(QObject* /*Sender*/) {
-  if (const std::optional<int64_t> value = EditTime(FrmMain->StopWDspLbl)) {
-    FrmMain->StopWDspMsLbl->setText(QStringLiteral("0"));
-    FrmMain->State().FTimerMs = *value;  // a running timer goes on from the new value
-    FrmMain->State().FLastStopWSec = static_cast<int32_t>(*value / 1000 % 60);
-    FrmMain->State().FLastStopWTenth = 0;
+  if (const auto edited = EditTime(FrmMain->StopWDspLbl)) {
+    TakeTimerTime(edited->first, edited->second);
   }
 }
 
 void TFrmCntrl::AlermTimeSetBtnClick(QObject* /*Sender*/) {
-  if (const std::optional<int64_t> value = EditTime(AlermTimeLbl)) {
-    FrmMain->State().FTargetMs = *value;
+  if (const auto edited = EditTime(AlermTimeLbl)) {
+    TakeTargetTime(edited->first, edited->second);
   }
 }
 
-std::optional<int64_t> TFrmCntrl::EditTime(QLabel* TimeText) {
+void TFrmCntrl::TakeTimerTime(const QString& Text, int64_t Ms) {
+  FrmMain->StopWDspLbl->setText(Text);
+  FrmMain->StopWDspMsLbl->setText(QStringLiteral("0"));
+  FrmMain->State().FTimerMs = Ms;  // a running timer goes on from the new value
+  FrmMain->State().FLastStopWSec = static_cast<int32_t>(Ms / 1000 % 60);
+  FrmMain->State().FLastStopWTenth = 0;
+}
+
+void TFrmCntrl::TakeTargetTime(const QString& Text, int64_t Ms) {
+  AlermTimeLbl->setText(Text);
+  FrmMain->State().FTargetMs = Ms;
+}
+
+std::optional<std::pair<QString, int64_t>> TFrmCntrl::EditTime(const QLabel* TimeText) {
   const THmsFields shown = ReadTimeText(TimeText->text());
   FrmTimeSpin->PresetTime(shown.Hours, shown.Minutes, shown.Seconds, Qt::white);
   const int result = ShowToolModal(FrmTimeSpin, 2);
@@ -300,9 +310,8 @@ std::optional<int64_t> TFrmCntrl::EditTime(QLabel* TimeText) {
   }
   const QString edited = FrmTimeSpin->FResultHour + QLatin1Char(':') + FrmTimeSpin->FResultMin +
                          QLatin1Char(':') + FrmTimeSpin->FResultSec;
-  TimeText->setText(edited);
   const THmsFields value = ReadTimeText(edited);
-  return HmsToMs(value.Hours, value.Minutes, value.Seconds);
+  return std::make_pair(edited, HmsToMs(value.Hours, value.Minutes, value.Seconds));
 }
 
 int TFrmCntrl::ShowToolModal(QDialog* Tool, int32_t Context) {

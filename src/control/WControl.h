@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QDialog;
 class THotKeyDispatcher;
@@ -33,6 +34,8 @@ class TFrmCntrl : public QWidget {
   void WMHotKey(uint32_t Id);
   // The identifiers of the hot keys, index 1 to 18 (0 unused).
   const std::array<uint16_t, 19>& HotKeyAtoms() const;
+  // What runs the hot keys; commands from outside press keys and buttons through it.
+  THotKeyDispatcher& HotKeys() { return *FHotKeys; }
 
   int32_t StartLevel() const { return FStartLevel; }
   int32_t InputDevNo() const { return FInputDevNo; }
@@ -54,6 +57,11 @@ class TFrmCntrl : public QWidget {
   void AtimerTmSetBtnClick(QObject* Sender);
   void AlermTimeSetBtnClick(QObject* Sender);
   void NrKirikaeBtn2Click(QObject* Sender);
+
+  // What the time editor's OK hands to the timer and to the target time: the "hh:mm:ss" text as shown
+  // (hours may have three digits) and its value. A running timer goes on from the new value.
+  void TakeTimerTime(const QString& Text, int64_t Ms);
+  void TakeTargetTime(const QString& Text, int64_t Ms);
 
   // Controls, named as on the form.
   QWidget* MMPanel1 = nullptr;
@@ -91,9 +99,9 @@ class TFrmCntrl : public QWidget {
   void CreateClockPanel(qreal Dpr);
   void CreateCalculatorStrip(qreal Dpr);
   // The time editor on an "hh:mm:ss" label: preset from the label in white, shown modally, and on OK
-  // the label takes the edited text and the edited value is returned. A label that does not read as
-  // h:m:s fails with EConvertError before the editor opens.
-  std::optional<int64_t> EditTime(QLabel* TimeText);
+  // the edited text and its value are returned. A label that does not read as h:m:s fails with
+  // EConvertError before the editor opens.
+  std::optional<std::pair<QString, int64_t>> EditTime(const QLabel* TimeText);
   // Shows a tool modally with the given input context, which the hot keys follow; the context before
   // it comes back afterwards.
   int ShowToolModal(QDialog* Tool, int32_t Context);

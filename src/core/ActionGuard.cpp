@@ -45,13 +45,30 @@ TActionErrorReport& Report() {
   return report;
 }
 
+TActionFailureListener*& Listener() {
+  static TActionFailureListener* listener = nullptr;
+  return listener;
+}
+
 }  // namespace
+
+TActionFailureListener::TActionFailureListener(TActionErrorReport OnFailure)
+    : FOnFailure(std::move(OnFailure)), FOuter(std::exchange(Listener(), this)) {
+}
+
+TActionFailureListener::~TActionFailureListener() {
+  Listener() = FOuter;
+}
 
 void RunAction(const std::function<void()>& Action) {
   try {
     Action();
   } catch (const std::exception& error) {
-    Report()(QString::fromStdString(error.what()));
+    const QString message = QString::fromStdString(error.what());
+    if (Listener() != nullptr) {
+      Listener()->FOnFailure(message);
+    }
+    Report()(message);
   }
 }
 

@@ -14,3 +14,18 @@ void RunAction(const std::function<void()>& Action);
 // instead. Returns the report that was in place.
 using TActionErrorReport = std::function<void(const QString& Message)>;
 TActionErrorReport SetActionErrorReport(TActionErrorReport Report);
+
+// While one lives, a failure that RunAction catches is handed to it as well, before the report: the
+// newest listener alone hears it. A command from outside answers its sender with the failure's text so.
+class TActionFailureListener {
+ public:
+  explicit TActionFailureListener(TActionErrorReport OnFailure);
+  ~TActionFailureListener();
+  TActionFailureListener(const TActionFailureListener&) = delete;
+  TActionFailureListener& operator=(const TActionFailureListener&) = delete;
+
+ private:
+  friend void RunAction(const std::function<void()>& Action);
+  TActionErrorReport FOnFailure;
+  TActionFailureListener* FOuter;
+};

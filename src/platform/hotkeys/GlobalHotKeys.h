@@ -40,11 +40,17 @@ class TGlobalHotKeys {
   virtual bool Register(QWidget* Window, uint16_t Id, uint32_t Modifiers, uint32_t VirtualKey) = 0;
   virtual void Unregister(QWidget* Window, uint16_t Id) = 0;
 
+  // Why this backend reserves nothing system-wide (every Register fails); empty when it does reserve.
+  virtual std::string Unavailable() const { return {}; }
+
   THotKeyEvent OnHotKey;
 };
 
 // The backend of this system, chosen by the build.
 std::unique_ptr<TGlobalHotKeys> CreateGlobalHotKeys();
+// A backend that reserves nothing, for window systems without system-wide keys: it still hands out
+// identifiers, so that keys pressed by other means are dispatched as usual.
+std::unique_ptr<TGlobalHotKeys> NewNoGlobalHotKeys(std::string Reason);
 
 // What the program uses: the system's backend, or the one a test put in its place.
 using TGlobalHotKeysFactory = std::function<std::unique_ptr<TGlobalHotKeys>()>;

@@ -1,0 +1,196 @@
+#include "remote/RemoteCommand.h"
+
+#include <QRegularExpression>
+
+#include <array>
+#include <limits>
+
+#include "control/HotKeyTables.h"
+
+namespace {
+
+enum class TArgument { None, KeyName, RemainingMode, Time };
+
+struct TCommandSpec {
+  const char* Name;
+  TRemoteVerb Verb;
+  TArgument Argument;
+  const char* Help;
+};
+
+constexpr std::array<TCommandSpec, 14> kCommands{{
+    {"key", TRemoteVerb::Key, TArgument::KeyName,
+     "key NAME        presses a hot key in the present context: F1 to F6, Ctrl+KP0 to Ctrl+KP9, "
+     "Ctrl+Left, Ctrl+Right"},
+    {"clock", TRemoteVerb::Clock, TArgument::None, "clock           to clock mode"},
+    {"timer", TRemoteVerb::Timer, TArgument::None, "timer           to timer mode"},
+    {"start", TRemoteVerb::Start, TArgument::None, "start           starts the timer"},
+    {"stop", TRemoteVerb::Stop, TArgument::None, "stop            stops the timer"},
+    {"reset", TRemoteVerb::Reset, TArgument::None, "reset           sets the timer to 00:00:00"},
+    {"up", TRemoteVerb::Up, TArgument::None, "up              the timer counts up"},
+    {"down", TRemoteVerb::Down, TArgument::None, "down            the timer counts down"},
+    {"standby", TRemoteVerb::Standby, TArgument::None, "standby         the stand-by key"},
+    {"remaining", TRemoteVerb::Remaining, TArgument::RemainingMode,
+     "remaining MODE  the time left to the target: off, hms or seconds"},
+    {"timer-set", TRemoteVerb::TimerSet, TArgument::Time, "timer-set TIME  sets the timer to HH:MM:SS"},
+    {"target-set", TRemoteVerb::TargetSet, TArgument::Time,
+     "target-set TIME sets the target time to HH:MM:SS"},
+    {"status", TRemoteVerb::Status, TArgument::None,
+     "status          prints the clock's state as key=value lines"},
+    {"raise", TRemoteVerb::Raise, TArgument::None, "raise           brings the clock's windows to the front"},
+}};
+
+constexpr std::array<const char*, 3> kRemainingModes{"off", "hms", "seconds"};
+
+QString CommandNames() {
+  QStringList names;
+  for (const TCommandSpec& spec : kCommands) {
+    names << QString::fromLatin1(spec.Name);
+  }
+  return names.join(QStringLiteral(", "));
+}
+
+TRemoteParse Fail(const QString& Message) {
+  return {std::nullopt, Message};
+}
+
+// "hh:mm:ss" with two or three hour digits, minutes and seconds below 60, and a value the clock's 32-bit
+// millisecond arithmetic holds (596:31:23 at most), so that it shows as given.
+std::optional<QString> ReadTime(const QString& Text, TRemoteCommand& Command) {
+  static const QRegularExpression kTime(QStringLiteral("^([0-9]{2,3}):([0-9]{2}):([0-9]{2})$"));
+  const QRegularExpressionMatch match = kTime.match(Text);
+  if (!match.hasMatch()) {
+    return QStringLiteral("'%1' is no time: give HH:MM:SS (two or three hour digits)").arg(Text);
+  }
+  const int64_t hours = match.captured(1).toInt();
+  const int64_t minutes = match.captured(2).toInt();
+  const int64_t seconds = match.captured(3).toInt();
+  if (minutes >= 60 || seconds >= 60) {
+    return QStringLiteral("'%1' is no time: minutes and seconds go up to 59").arg(Text);
+  }
+  const int64_t ms = ((hours * 60 + minutes) * 60 + seconds) * 1000;
+  if (ms > std::numeric_limits<int32_t>::max()) {
+    return QStringLiteral("'%1' is more than the clock holds (596:31:23)").arg(Text);
+  }
+  Command.TimeText = Text;
+  Command.TimeMs = ms;
+  return std::nullopt;
+}
+
+}  // namespace
+
+TRemoteParse ParseRemoteCommand(const QString& Line) {
+  const QStringList words = Line.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+  if (words.isEmpty()) {
+    return Fail(QStringLiteral("no command given (commands: %1)").arg(CommandNames()));
+  }
+  const QString name = words[0].toLower();
+  const TCommandSpec* spec = nullptr;
+  for (const TCommandSpec& candidate : kCommands) {
+    if (name == QLatin1String(candidate.Name)) {
+      spec = &candidate;
+    }
+  }
+  if (spec == nullptr) {
+    return Fail(QStringLiteral("unknown command '%1' (commands: %2)").arg(words[0], CommandNames()));
+  }
+  const bool wantsArgument = spec->Argument != TArgument::None;
+  if (!wantsArgument && words.size() > 1) {
+    return Fail(QStringLiteral("%1 takes no argument").arg(name));
+  }
+  if (wantsArgument && words.size() != 2) {
+    return Fail(QStringLiteral("%1 takes one argument: %2")
+                    .arg(name, QString::fromLatin1(spec->Help).section(QLatin1Char(' '), 1).simplified()));
+  }
+
+  TRemoteCommand command;
+  command.Verb = spec->Verb;
+  switch (spec->Argument) {
+    case TArgument::None:
+      break;
+    case TArgument::KeyName:
+      for (int index = 1; index <= kHotKeyCount; ++index) {
+        if (words[1].compare(QLatin1String(HotKeyName(index)), Qt::CaseInsensitive) == 0) {
+          command.Key = index;
+        }
+      }
+      if (command.Key == 0) {
+        return Fail(QStringLiteral("unknown key '%1' (keys: F1 to F6, Ctrl+KP0 to Ctrl+KP9, Ctrl+Left, "
+                                   "Ctrl+Right)")
+                        .arg(words[1]));
+      }
+      break;
+    case TArgument::RemainingMode: {
+      const QString mode = words[1].toLower();
+      command.RemMode = -1;
+      for (size_t i = 0; i < kRemainingModes.size(); ++i) {
+        if (mode == QLatin1String(kRemainingModes[i])) {
+          command.RemMode = static_cast<int32_t>(i);
+        }
+      }
+      if (command.RemMode < 0) {
+        return Fail(QStringLiteral("unknown remaining display '%1' (off, hms or seconds)").arg(words[1]));
+      }
+      break;
+    }
+    case TArgument::Time:
+      if (const std::optional<QString> error = ReadTime(words[1], command)) {
+        return Fail(*error);
+      }
+      break;
+  }
+  return {command, {}};
+}
+
+QString RemoteCommandHelp() {
+  QStringList lines;
+  for (const TCommandSpec& spec : kCommands) {
+    lines << QStringLiteral("  ") + QString::fromLatin1(spec.Help);
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
+namespace {
+
+QString Field(QString Text) {
+  for (QChar& c : Text) {
+    if (c == u'\t' || c == u'\n' || c == u'\r') {
+      c = u' ';
+    }
+  }
+  return Text;
+}
+
+QByteArray Answer(const char* Verdict, const QStringList& Fields) {
+  QByteArray line(Verdict);
+  for (const QString& field : Fields) {
+    line += '\t' + Field(field).toUtf8();
+  }
+  return line + '\n';
+}
+
+}  // namespace
+
+QByteArray RemoteOkAnswer(const QStringList& Fields) {
+  return Answer("ok", Fields);
+}
+
+QByteArray RemoteErrorAnswer(const QString& Message) {
+  return Answer("error", {Message});
+}
+
+std::optional<TRemoteAnswer> ParseRemoteAnswer(const QByteArray& Line) {
+  QByteArray text = Line;
+  if (text.endsWith('\n')) {
+    text.chop(1);
+  }
+  QStringList fields = QString::fromUtf8(text).split(QLatin1Char('\t'));
+  const QString verdict = fields.takeFirst();
+  if (verdict == QLatin1String("ok")) {
+    return TRemoteAnswer{true, fields};
+  }
+  if (verdict == QLatin1String("error") && !fields.isEmpty()) {
+    return TRemoteAnswer{false, fields};
+  }
+  return std::nullopt;
+}
