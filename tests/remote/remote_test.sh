@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# The real program worked by tavendry --send: no clock running is an error of its own; timer, start and
+# status (the value grows); Ctrl+keypad 5 answers once the editor is shown and F6 closes it; the target
+# time; requests too long, not UTF-8, half a line, a flood of connections: each answered or dropped while
+# the timer ticks on and the next request is answered; a second start raises the first and leaves one
+# clock; a hot key held by another program is named on standard error; a Wayland session runs through
+# XWayland and says so; off X11 there are no hot keys, said once, and --send still works.
+# usage: remote_test.sh TAVENDRY REMOTE_POKE XCLOSE XGRAB   (run under scripts/with-xvfb.sh)
+set -euo pipefail
+tavendry=$(realpath "$1") poke=$(realpath "$2") xclose=$(realpath "$3") xgrab=$(realpath "$4")
+work=$(mktemp -d)
+pid="" holder=""
+trap 'kill $pid $holder 2>/dev/null || true; rm -rf "$work"' EXIT
+cd "$work"
+fail() {
+  echo "FAIL: $*" >&2
+  [ -f "$work/clock.log" ] && sed 's/^/  clock: /' "$work/clock.log" >&2
+  exit 1
+}
+
+send() { timeout 20 "$tavendry" --send "$@"; }
+field() { send status | sed -n "s/^$1=//p"; }
+editor_shown() { xdotool search --onlyvisible --name '^TIME EDITOR$' >/dev/null 2>&1; }
+clock_windows() { xdotool search --onlyvisible --name '^Tavendry$' 2>/dev/null | wc -l; }
+start_clock() {  # start_clock [VAR=VALUE...]: the clock in the background, its standard error in clock.log
+  env "$@" "$tavendry" 2>"$work/clock.log" &
+  pid=$!
+  for _ in $(seq 1 100); do
+    send status >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  fail "the clock never answered"
+}
+close_clock() {
+  "$xclose" Tavendry || fail "could not ask the main window to close"
+  local status=0
+  timeout 20 tail --pid="$pid" -f /dev/null || fail "still running after its main window was closed"
+  wait "$pid" || status=$?
+  [ $status = 0 ] || fail "the clock ended with $status"
+  if grep -q 'LeakSanitizer\|AddressSanitizer\|runtime error' "$work/clock.log"; then fail "sanitizer report"; fi
+  pid=""
+}
+# The timer value grows past what it was: the clock ticks.
+ticks_on() {
+  local before after
+  before=$(field timer_ms)
+  for _ in $(seq 1 50); do
+    after=$(field timer_ms)
+    [ "$after" -gt "$before" ] && return 0
+    sleep 0.1
+  done
+  fail "the timer stood at $before ms ($1)"
+}
+
+# No clock: exit 2 and one line that says so.
+status=0
+"$tavendry" --send status >out.txt 2>err.txt || status=$?
+[ $status = 2 ] || fail "--send without a clock exited $status"
+grep -q '^tavendry: no clock runs on this display' err.txt || fail "no-clock message: $(cat err.txt)"
+[ "$(wc -l <err.txt)" = 1 ] || fail "more than one line: $(cat err.txt)"
+# A malformed command needs no clock to be told so.
+status=0
+"$tavendry" --send timer-set 7:00 2>err.txt || status=$?
+[ $status = 1 ] && grep -q "is no time" err.txt || fail "malformed command: $status $(cat err.txt)"
+
+# Another client holds F3 before the clock starts.
+"$xgrab" hold 0xFFC0 any >"$work/holder.out" &
+holder=$!
+for _ in $(seq 1 40); do grep -q held "$work/holder.out" && break; sleep 0.05; done
+start_clock
+timeout 20 xdotool search --sync --onlyvisible --name '^Tavendry$' >/dev/null || fail "no main window"
+grep -q '^tavendry: another program holds these hot keys.*: F3 ' clock.log || fail "F3 held was not named"
+[ "$(grep -c 'hot keys' clock.log)" = 1 ] || fail "hot keys named more than once"
+kill "$holder"
+holder=""
+
+[ "$(send timer)" = ok ] || fail "timer"
+[ "$(send start)" = ok ] || fail "start"
+[ "$(field mode)" = timer ] && [ "$(field running)" = yes ] || fail "status after start: $(send status)"
+ticks_on "after start"
+
+# The editor: the command answers while it is open.
+[ "$(send key ctrl+kp5)" = tool=editor ] || fail "Ctrl+keypad 5 did not answer tool=editor"
+for _ in $(seq 1 40); do editor_shown && break; sleep 0.05; done
+editor_shown || fail "the editor is not on screen"
+[ "$(field tool)" = editor ] || fail "status does not see the editor"
+status=0
+send start 2>err.txt || status=$?
+[ $status = 1 ] && grep -q 'editor is open' err.txt || fail "start inside the editor: $status $(cat err.txt)"
+send key f3 >/dev/null && send key ctrl+kp1 >/dev/null && send key ctrl+kp2 >/dev/null && send key f6 >/dev/null ||
+  fail "keys inside the editor"
+for _ in $(seq 1 40); do editor_shown || break; sleep 0.05; done
+editor_shown && fail "F6 did not close the editor"
+[ "$(field tool)" = none ] || fail "status still sees a tool"
+ms=$(field timer_ms)
+[ "$ms" -ge 12000 ] && [ "$ms" -lt 20000 ] || fail "the timer did not take 00:00:12 ($ms ms)"
+ticks_on "after the editor"
+
+# Bad requests, each answered or dropped; the timer ticks on and the next request is answered.
+answer=$(head -c 2000 /dev/zero | tr '\0' x | "$poke")
+[[ $answer == $'error\trequest longer than 1024 bytes' ]] || fail "long request: $answer"
+ticks_on "after a long request"
+answer=$(printf 'key f\xff\xfe\n' | "$poke")
+[[ $answer == $'error\tthe request is no UTF-8 text' ]] || fail "not UTF-8: $answer"
+ticks_on "after bytes that are no UTF-8"
+printf 'stat' | "$poke" >half.txt &
+half=$!
+sleep 0.3
+ticks_on "while a client sits on half a line"
+[ "$(field mode)" = timer ] || fail "no answer while a client sits on half a line"
+wait $half
+[[ $(cat half.txt) == $'error\tno whole request line in time' ]] || fail "half a line: $(cat half.txt)"
+"$poke" flood 100 >flood.txt
+grep -q '^busy=[1-9]' flood.txt || fail "a flood was not turned away: $(cat flood.txt)"
+ticks_on "after a flood"
+[ "$(send status | wc -l)" = 10 ] || fail "status after the flood"
+
+# The target time.
+[ "$(send clock)" = ok ] || fail "clock"
+[ "$(send target-set 12:34:56)" = ok ] || fail "target-set"
+[ "$(field target)" = 12:34:56 ] && [ "$(field target_ms)" = 45296000 ] || fail "status after target-set"
+[ "$(field mode)" = clock ] || fail "mode after clock"
+
+# A second start hands over and leaves one clock.
+status=0
+timeout 20 "$tavendry" 2>second.txt || status=$?
+[ $status = 0 ] || fail "the second start exited $status"
+grep -q 'already runs' second.txt || fail "the second start said: $(cat second.txt)"
+[ "$(clock_windows)" = 1 ] || fail "$(clock_windows) clock windows"
+kill -0 "$pid" || fail "the first clock is gone"
+
+socket=$(ls "$XDG_RUNTIME_DIR"/tavendry-*.socket)
+[ "$(stat -c %a "$socket")" = 700 ] || [ "$(stat -c %a "$socket")" = 600 ] || fail "socket mode $(stat -c %a "$socket")"
+close_clock
+[ -z "$(ls "$XDG_RUNTIME_DIR"/tavendry-* 2>/dev/null)" ] || fail "left behind: $(ls "$XDG_RUNTIME_DIR")"
+
+# A Wayland session with XWayland: the clock runs on X11 and says what its keys can do.
+start_clock XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=wayland-test
+grep -q '^tavendry: a Wayland session: the clock runs through XWayland' clock.log || fail "no Wayland line"
+timeout 20 xdotool search --sync --onlyvisible --name '^Tavendry$' >/dev/null || fail "not on X11"
+xdotool key F2
+for _ in $(seq 1 40); do [ "$(field mode)" = timer ] && break; sleep 0.05; done
+[ "$(field mode)" = timer ] || fail "F2 did not reach the clock through XWayland"
+close_clock
+
+# Off X11: no system-wide keys, said once; commands still work.
+QT_QPA_PLATFORM=offscreen "$tavendry" 2>"$work/clock.log" &
+pid=$!
+for _ in $(seq 1 100); do send status >/dev/null 2>&1 && break; sleep 0.1; done
+grep -q '^tavendry: no system-wide hot keys (the windows are on "offscreen", not on X11)' clock.log ||
+  fail "no line about the missing hot keys"
+[ "$(send key f2)" = ok ] && [ "$(field mode)" = timer ] || fail "key F2 off X11"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+pid=""
+echo "remote: ok"
