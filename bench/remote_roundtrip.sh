@@ -16,6 +16,7 @@ tavendry="$build/src/tavendry"
 clock=$!
 for _ in $(seq 1 100); do "$tavendry" --send status >/dev/null 2>&1 && break; sleep 0.1; done
 "$tavendry" --send timer >/dev/null && "$tavendry" --send start >/dev/null
+started=$(date +%s%N)
 
 for _ in $(seq 1 "$count"); do
   t0=$(date +%s%N)
@@ -25,8 +26,9 @@ for _ in $(seq 1 "$count"); do
   sleep 0.1
 done >"$work/us.txt"
 timer_ms=$("$tavendry" --send status | sed -n 's/^timer_ms=//p')
+wall_ms=$((($(date +%s%N) - started) / 1000000))
 
-sort -n "$work/us.txt" | awk -v timer="$timer_ms" '{ v[NR] = $1 } END {
-  printf "tavendry --send status, whole process, %d runs: p50 %.1f ms, p99 %.1f ms, max %.1f ms (timer counted on to %d ms meanwhile)\n",
-    NR, v[int((NR - 1) * 0.5) + 1] / 1000, v[int((NR - 1) * 0.99) + 1] / 1000, v[NR] / 1000, timer
+sort -n "$work/us.txt" | awk -v timer="$timer_ms" -v wall="$wall_ms" '{ v[NR] = $1 } END {
+  printf "tavendry --send status, whole process, %d runs: p50 %.1f ms, p99 %.1f ms, max %.1f ms (meanwhile the timer counted %d ms in %d ms)\n",
+    NR, v[int((NR - 1) * 0.5) + 1] / 1000, v[int((NR - 1) * 0.99) + 1] / 1000, v[NR] / 1000, timer, wall
 }'

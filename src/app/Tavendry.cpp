@@ -48,16 +48,17 @@ int main(int argc, char* argv[]) {
 
   QCommandLineParser parser;
   parser.setApplicationDescription(
-      QStringLiteral("A studio clock that stays on top: time of day, stopwatch and countdown, worked by "
-                     "system-wide hot keys."));
+      QStringLiteral(
+          "A studio clock that stays on top: time of day, stopwatch and countdown, worked by "
+          "system-wide hot keys.\n\nCommands for --send, to the clock that runs on this display:\n") +
+      RemoteCommandHelp());
   parser.addHelpOption();
   parser.addVersionOption();
   const QCommandLineOption send(
       QStringLiteral("send"),
-      QStringLiteral("Hands COMMAND (and its ARGUMENT) to the clock running on this display, prints its "
-                     "answer and exits: 0 done, 1 the command is unknown, malformed or failed (the reason "
-                     "on standard error), 2 no clock runs. Commands:\n") +
-          RemoteCommandHelp(),
+      QStringLiteral("Hands COMMAND (and its ARGUMENT) to the clock that runs on this display, prints its "
+                     "answer and exits: 0 done; 1 the command is unknown, malformed, refused or failed, "
+                     "with the reason on standard error; 2 no clock runs."),
       QStringLiteral("COMMAND"));
   parser.addOption(send);
   parser.addPositionalArgument(QStringLiteral("ARGUMENT"),

@@ -20,24 +20,25 @@ struct TCommandSpec {
 
 constexpr std::array<TCommandSpec, 14> kCommands{{
     {"key", TRemoteVerb::Key, TArgument::KeyName,
-     "key NAME        presses a hot key in the present context: F1 to F6, Ctrl+KP0 to Ctrl+KP9, "
-     "Ctrl+Left, Ctrl+Right"},
-    {"clock", TRemoteVerb::Clock, TArgument::None, "clock           to clock mode"},
-    {"timer", TRemoteVerb::Timer, TArgument::None, "timer           to timer mode"},
-    {"start", TRemoteVerb::Start, TArgument::None, "start           starts the timer"},
-    {"stop", TRemoteVerb::Stop, TArgument::None, "stop            stops the timer"},
-    {"reset", TRemoteVerb::Reset, TArgument::None, "reset           sets the timer to 00:00:00"},
-    {"up", TRemoteVerb::Up, TArgument::None, "up              the timer counts up"},
-    {"down", TRemoteVerb::Down, TArgument::None, "down            the timer counts down"},
-    {"standby", TRemoteVerb::Standby, TArgument::None, "standby         the stand-by key"},
+     "key NAME         the hot key NAME as if pressed, in the present context: F1 to F6,\n"
+     "                   Ctrl+KP0 to Ctrl+KP9, Ctrl+Left, Ctrl+Right"},
+    {"clock", TRemoteVerb::Clock, TArgument::None, "clock            to clock mode"},
+    {"timer", TRemoteVerb::Timer, TArgument::None, "timer            to timer mode"},
+    {"start", TRemoteVerb::Start, TArgument::None, "start            starts the timer"},
+    {"stop", TRemoteVerb::Stop, TArgument::None, "stop             stops the timer"},
+    {"reset", TRemoteVerb::Reset, TArgument::None, "reset            sets the timer to 00:00:00"},
+    {"up", TRemoteVerb::Up, TArgument::None, "up               the timer counts up"},
+    {"down", TRemoteVerb::Down, TArgument::None, "down             the timer counts down"},
+    {"standby", TRemoteVerb::Standby, TArgument::None, "standby          the stand-by key"},
     {"remaining", TRemoteVerb::Remaining, TArgument::RemainingMode,
-     "remaining MODE  the time left to the target: off, hms or seconds"},
-    {"timer-set", TRemoteVerb::TimerSet, TArgument::Time, "timer-set TIME  sets the timer to HH:MM:SS"},
+     "remaining MODE   the time left to the target: off, hms or seconds"},
+    {"timer-set", TRemoteVerb::TimerSet, TArgument::Time, "timer-set TIME   sets the timer to HH:MM:SS"},
     {"target-set", TRemoteVerb::TargetSet, TArgument::Time,
-     "target-set TIME sets the target time to HH:MM:SS"},
+     "target-set TIME  sets the target time to HH:MM:SS"},
     {"status", TRemoteVerb::Status, TArgument::None,
-     "status          prints the clock's state as key=value lines"},
-    {"raise", TRemoteVerb::Raise, TArgument::None, "raise           brings the clock's windows to the front"},
+     "status           prints the clock's state as key=value lines"},
+    {"raise", TRemoteVerb::Raise, TArgument::None,
+     "raise            brings the clock's windows to the front"},
 }};
 
 constexpr std::array<const char*, 3> kRemainingModes{"off", "hms", "seconds"};
@@ -99,8 +100,9 @@ TRemoteParse ParseRemoteCommand(const QString& Line) {
     return Fail(QStringLiteral("%1 takes no argument").arg(name));
   }
   if (wantsArgument && words.size() != 2) {
-    return Fail(QStringLiteral("%1 takes one argument: %2")
-                    .arg(name, QString::fromLatin1(spec->Help).section(QLatin1Char(' '), 1).simplified()));
+    return Fail(
+        QStringLiteral("%1 takes one argument (%2)")
+            .arg(name, QString::fromLatin1(spec->Help).section(u' ', 0, 1, QString::SectionSkipEmpty)));
   }
 
   TRemoteCommand command;

@@ -112,5 +112,6 @@ void TRemoteServer::Answer(QLocalSocket* Socket, const QByteArray& Line) {
   }
   disconnect(Socket, &QLocalSocket::readyRead, this, nullptr);
   Socket->write(Line);
+  Socket->flush();                 // now, as far as it goes without waiting
   Socket->disconnectFromServer();  // after the answer has gone out
 }
