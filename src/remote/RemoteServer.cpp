@@ -40,6 +40,7 @@ bool TRemoteServer::Listen(const QString& Name, QString& Error) {
 void TRemoteServer::Accept() {
   while (QLocalSocket* socket = FServer->nextPendingConnection()) {
     socket->setParent(this);
+    socket->setReadBufferSize(4 * kRemoteMaxRequest);  // a client that pours bytes in costs no more
     ++FOpen;
     connect(socket, &QObject::destroyed, this, [this, socket] {
       --FOpen;

@@ -221,9 +221,9 @@ TEST_F(RemoteControlTest, TheActionsFailureTextIsTheAnswerAndTheBoxStillShows) {
   EXPECT_FALSE(FrmTimeSpin->isVisible());
   // The next command answers for itself, and a failure outside any command reaches the box only.
   EXPECT_EQ(Send("key f1"), kOk);
-  FrmCntrl->AtimerModeBtn2->Click();
+  RunAction([] { FrmCntrl->AtimerModeBtn2->Click(); });
   FrmMain->StopWDspLbl->setText(QStringLiteral("1:"));
-  FrmCntrl->AtimerTmSetBtn->Click();
+  RunAction([] { FrmCntrl->AtimerTmSetBtn->Click(); });  // as a click of the mouse runs it
   EXPECT_EQ(FBoxes.size(), 2);
 }
 
