@@ -75,7 +75,7 @@ int main(int argc, char* argv[]) {
     return SendFromCommandLine(parser.value(send), parser.positionalArguments());
   }
 
-  ApplyWindowSystemChoice();
+  const QString windowSystemNote = ApplyWindowSystemChoice();
   QApplication application(argc, argv);
   parser.process(application);  // an unknown option: a message and exit code 1
   if (!parser.positionalArguments().isEmpty()) {
@@ -86,6 +86,9 @@ int main(int argc, char* argv[]) {
   TClockInstance instance;
   if (int handedOver = 0; !instance.Claim(handedOver)) {
     return handedOver;
+  }
+  if (!windowSystemNote.isEmpty()) {
+    std::fprintf(stderr, "%s\n", qPrintable(windowSystemNote));
   }
   QGuiApplication::setDesktopFileName(QStringLiteral(TAVENDRY_APP_ID));
   InstallFontSubstitutions();

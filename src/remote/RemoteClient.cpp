@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QLocalSocket>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "remote/RemoteAddress.h"

@@ -1,7 +1,5 @@
 #include "remote/WindowSystem.h"
 
-#include <cstdio>
-
 TWindowSystemChoice ChooseWindowSystem(const QByteArray& SessionType, const QByteArray& WaylandDisplay,
                                        const QByteArray& Display, const QByteArray& QpaPlatform) {
   const bool wayland = SessionType == "wayland" || !WaylandDisplay.isEmpty();
@@ -22,14 +20,12 @@ TWindowSystemChoice ChooseWindowSystem(const QByteArray& SessionType, const QByt
   return {"xcb", note};
 }
 
-void ApplyWindowSystemChoice() {
+QString ApplyWindowSystemChoice() {
   const TWindowSystemChoice choice =
       ChooseWindowSystem(qgetenv("XDG_SESSION_TYPE"), qgetenv("WAYLAND_DISPLAY"), qgetenv("DISPLAY"),
                          qgetenv("QT_QPA_PLATFORM"));
   if (!choice.Platform.isEmpty()) {
     qputenv("QT_QPA_PLATFORM", choice.Platform);
   }
-  if (!choice.Note.isEmpty()) {
-    std::fprintf(stderr, "%s\n", qPrintable(choice.Note));
-  }
+  return choice.Note;
 }

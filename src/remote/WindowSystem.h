@@ -13,5 +13,6 @@ struct TWindowSystemChoice {
 TWindowSystemChoice ChooseWindowSystem(const QByteArray& SessionType, const QByteArray& WaylandDisplay,
                                        const QByteArray& Display, const QByteArray& QpaPlatform);
 
-// Applies the choice for this process's surroundings; before the application object is made.
-void ApplyWindowSystemChoice();
+// Applies the choice for this process's surroundings, before the application object is made, and
+// returns its note for standard error (said once the program knows it is to be the clock).
+QString ApplyWindowSystemChoice();
