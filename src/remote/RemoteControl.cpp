@@ -132,8 +132,9 @@ void TRemoteControl::Request(const QString& Line, TReply Reply) {
     Reply(RemoteErrorAnswer(parsed.Error));
     return;
   }
-  QTimer::singleShot(0, this,
-                     [this, command = *parsed.Command, reply = std::move(Reply)] { Run(command, reply); });
+  QMetaObject::invokeMethod(
+      this, [this, command = *parsed.Command, reply = std::move(Reply)] { Run(command, reply); },
+      Qt::QueuedConnection);
 }
 
 void TRemoteControl::Run(const TRemoteCommand& Command, const TReply& Reply) {
