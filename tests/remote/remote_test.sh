@@ -2,9 +2,10 @@
 # The real program worked by tavendry --send: no clock running is an error of its own; timer, start and
 # status (the value grows); Ctrl+keypad 5 answers once the editor is shown and F6 closes it; the target
 # time; requests too long, not UTF-8, half a line, a flood of connections: each answered or dropped while
-# the timer ticks on and the next request is answered; a second start raises the first and leaves one
-# clock; a hot key held by another program is named on standard error; a Wayland session runs through
-# XWayland and says so; off X11 there are no hot keys, said once, and --send still works.
+# the timer ticks on and the next request is answered; a failing action's text reaches the sender and the
+# clock's error box; a second start raises the first and leaves one clock; a hot key held by another
+# program is named on standard error; a Wayland session runs through XWayland and says so; off X11 there
+# are no hot keys, said once, and --send still works.
 # usage: remote_test.sh TAVENDRY REMOTE_POKE XCLOSE XGRAB   (run under scripts/with-xvfb.sh)
 set -euo pipefail
 tavendry=$(realpath "$1") poke=$(realpath "$2") xclose=$(realpath "$3") xgrab=$(realpath "$4")
@@ -120,6 +121,28 @@ ticks_on "after a flood"
 [ "$(send target-set 12:34:56)" = ok ] || fail "target-set"
 [ "$(field target)" = 12:34:56 ] && [ "$(field target_ms)" = 45296000 ] || fail "status after target-set"
 [ "$(field mode)" = clock ] || fail "mode after clock"
+
+# A failing action: its text is the command's failure, and the clock shows it in its box as well.
+send timer >/dev/null && send timer-set 100:40:39 >/dev/null || fail "timer-set 100:40:39"
+status=0
+send key ctrl+kp5 2>err.txt || status=$?
+[ $status = 1 ] && [ "$(cat err.txt)" = "tavendry: ':4' is not a valid integer value" ] ||
+  fail "a failing action: $status $(cat err.txt)"
+box=""
+for _ in $(seq 1 40); do
+  for w in $(xdotool search --onlyvisible --name '^Tavendry$' 2>/dev/null); do
+    eval "$(xdotool getwindowgeometry --shell "$w")"
+    [ "$WIDTH" != 300 ] && box=$w
+  done
+  [ -n "$box" ] && break
+  sleep 0.05
+done
+[ -n "$box" ] || fail "no error box at the clock"
+[ "$(field mode)" = timer ] || fail "no answer while the error box is open"
+xdotool windowfocus --sync "$box" key Return
+for _ in $(seq 1 40); do [ "$(clock_windows)" = 1 ] && break; sleep 0.05; done
+[ "$(clock_windows)" = 1 ] || fail "the error box did not close"
+send clock >/dev/null
 
 # A second start hands over and leaves one clock.
 status=0
