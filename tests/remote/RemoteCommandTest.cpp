@@ -180,7 +180,8 @@ TEST(HotKeyReachTest, NamesTheKeysThatCannotBeHadInOneLine) {
   const std::string held = HotKeyReachText({}, {6, 8, 16});
   EXPECT_NE(held.find("F3, Ctrl+KP5, Ctrl+Left"), std::string::npos) << held;
   EXPECT_EQ(held.find('\n'), std::string::npos);
-  const std::string none = HotKeyReachText("the windows are on \"wayland\", not on X11", {1, 2, 3});
+  const std::string none =
+      HotKeyReachText("the windows are on \"wayland\", the hot keys need \"xcb\"", {1, 2, 3});
   EXPECT_NE(none.find("no system-wide hot keys"), std::string::npos) << none;
   EXPECT_NE(none.find("--send"), std::string::npos);
   EXPECT_EQ(none.find("F1"), std::string::npos) << "no key is held by another program then";

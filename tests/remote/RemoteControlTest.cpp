@@ -61,7 +61,7 @@ class RemoteControlTest : public TFormsFixture {
   TActionErrorReport FPreviousReport;
   QStringList FBoxes;
   std::vector<bool> FEditorShownAtAnswers;  // in the order the answers came
-  std::function<void()> FOnAnswer;  // runs once the next answer has come, from the event loop
+  std::function<void()> FOnAnswer;          // runs once the next answer has come, from the event loop
 };
 
 const QByteArray kOk = "ok\n";

@@ -170,7 +170,7 @@ close_clock
 QT_QPA_PLATFORM=offscreen "$tavendry" 2>"$work/clock.log" &
 pid=$!
 for _ in $(seq 1 100); do send status >/dev/null 2>&1 && break; sleep 0.1; done
-grep -q '^tavendry: no system-wide hot keys (the windows are on "offscreen", not on X11)' clock.log ||
+grep -q '^tavendry: no system-wide hot keys (the windows are on "offscreen", the hot keys need "xcb")' clock.log ||
   fail "no line about the missing hot keys"
 [ "$(send key f2)" = ok ] && [ "$(field mode)" = timer ] || fail "key F2 off X11"
 kill "$pid"

@@ -1,5 +1,7 @@
 #include "platform/hotkeys/GlobalHotKeys.h"
 
+#include <QGuiApplication>
+
 #include "platform/hotkeys/HotKeyAtoms.h"
 
 namespace {
@@ -33,7 +35,15 @@ std::unique_ptr<TGlobalHotKeys> NewNoGlobalHotKeys(std::string Reason) {
 }
 
 std::unique_ptr<TGlobalHotKeys> NewGlobalHotKeys() {
-  return Factory() ? Factory()() : CreateGlobalHotKeys();
+  if (Factory()) {
+    return Factory()();
+  }
+  const QString platform = QGuiApplication::platformName();
+  if (platform != QLatin1String(GlobalHotKeysPlatform())) {
+    return NewNoGlobalHotKeys("the windows are on \"" + platform.toStdString() + "\", the hot keys need \"" +
+                              GlobalHotKeysPlatform() + "\"");
+  }
+  return CreateGlobalHotKeys();
 }
 
 void SetGlobalHotKeysFactory(TGlobalHotKeysFactory Factory) {

@@ -46,13 +46,16 @@ class TGlobalHotKeys {
   THotKeyEvent OnHotKey;
 };
 
-// The backend of this system, chosen by the build.
+// The backend of this system, chosen by the build, and the window system it serves, as the toolkit names
+// it (QGuiApplication::platformName()).
 std::unique_ptr<TGlobalHotKeys> CreateGlobalHotKeys();
+const char* GlobalHotKeysPlatform();
 // A backend that reserves nothing, for window systems without system-wide keys: it still hands out
 // identifiers, so that keys pressed by other means are dispatched as usual.
 std::unique_ptr<TGlobalHotKeys> NewNoGlobalHotKeys(std::string Reason);
 
-// What the program uses: the system's backend, or the one a test put in its place.
+// What the program uses: the system's backend, or the one a test put in its place. When the windows are on
+// another window system than the backend serves (Wayland, offscreen), one that reserves nothing.
 using TGlobalHotKeysFactory = std::function<std::unique_ptr<TGlobalHotKeys>()>;
 std::unique_ptr<TGlobalHotKeys> NewGlobalHotKeys();
 // Replaces the backend for the windows created afterwards; an empty factory brings the system's back.

@@ -69,3 +69,7 @@ class TGlobalHotKeysWin32 final : public TGlobalHotKeys, private QAbstractNative
 std::unique_ptr<TGlobalHotKeys> CreateGlobalHotKeys() {
   return std::make_unique<TGlobalHotKeysWin32>();
 }
+
+const char* GlobalHotKeysPlatform() {
+  return "windows";
+}

@@ -5,7 +5,6 @@
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 
-#include <QGuiApplication>
 #include <QMetaObject>
 #include <QObject>
 #include <QSocketNotifier>
@@ -330,11 +329,10 @@ class TGlobalHotKeysX11 final : public TGlobalHotKeys {
 
 }  // namespace
 
-// Grabs on a display of our own reach the windows only when the toolkit shows them on that same X server.
 std::unique_ptr<TGlobalHotKeys> CreateGlobalHotKeys() {
-  const QString platform = QGuiApplication::platformName();
-  if (platform != QLatin1String("xcb")) {
-    return NewNoGlobalHotKeys("the windows are on \"" + platform.toStdString() + "\", not on X11");
-  }
   return std::make_unique<TGlobalHotKeysX11>();
+}
+
+const char* GlobalHotKeysPlatform() {
+  return "xcb";  // grabs on the X server reach the windows only when the toolkit shows them there
 }
