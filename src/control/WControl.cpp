@@ -331,11 +331,8 @@ void TFrmCntrl::NrKirikaeBtn2Click(QObject* /*Sender*/) {
   const QString text = negative ? QStringLiteral("00:00:00") : answer;
   const int64_t value = negative ? 0 : Frmdentaku->TotalMs();
   if (saved != 0) {
-    FrmMain->State().FTimerMs = value;
-    FrmMain->StopWDspLbl->setText(text);
-    FrmMain->StopWDspMsLbl->setText(QStringLiteral("0"));
+    TakeTimerTime(text, value);
   } else {
-    AlermTimeLbl->setText(text);
-    FrmMain->State().FTargetMs = value;
+    TakeTargetTime(text, value);
   }
 }

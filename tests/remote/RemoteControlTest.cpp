@@ -9,6 +9,7 @@
 #include "FakeGlobalHotKeys.h"
 #include "FormsFixture.h"
 #include "QtPrinters.h"
+#include "calculator/Dentaku.h"
 #include "core/ActionGuard.h"
 #include "remote/RemoteCommand.h"
 #include "remote/RemoteControl.h"
@@ -210,6 +211,30 @@ TEST_F(RemoteControlTest, AKeyThatOpensTheEditorAnswersOnceItIsShown) {
   EXPECT_EQ(FrmMain->StopWDspLbl->text(), QStringLiteral("00:00:42"));
   EXPECT_EQ(State().FTimerMs, 42000);
   EXPECT_EQ(FrmCntrl->Context(), 1);
+}
+
+TEST_F(RemoteControlTest, F5OpensTheCalculatorAndAnswersOnceItIsShown) {
+  QTimer::singleShot(10000, Frmdentaku, [] {
+    if (Frmdentaku->isVisible()) {
+      Frmdentaku->done(0);
+    }
+  });
+  bool shown = false;
+  FOnAnswer = [&] {
+    shown = Frmdentaku->isVisible();
+    EXPECT_EQ(Field("tool"), QStringLiteral("calculator"));
+    const QByteArray refused = Send("target-set 01:00:00");
+    EXPECT_TRUE(refused.startsWith("error\tthe time calculator is open")) << refused.toStdString();
+    EXPECT_EQ(Send("key f6"), kOk);
+    if (Frmdentaku->isVisible()) {
+      ADD_FAILURE() << "F6 did not close the calculator";
+      Frmdentaku->done(0);
+    }
+  };
+  EXPECT_EQ(Send("key f5"), QByteArray("ok\ttool=calculator\n"));
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(FrmCntrl->Context(), 0);
+  EXPECT_EQ(Field("tool"), QStringLiteral("none"));
 }
 
 TEST_F(RemoteControlTest, TheActionsFailureTextIsTheAnswerAndTheBoxStillShows) {
