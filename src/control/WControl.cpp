@@ -8,15 +8,17 @@
 #include "assets/PanelPictures.h"
 #include "calculator/Dentaku.h"
 #include "clock/wMain.h"
-#include "core/ActionGuard.h"
 #include "core/ClockState.h"
 #include "core/Finally.h"
 #include "core/Settings.h"
 #include "core/TimeText.h"
 #include "core/WindowPlacement.h"
+#include "platform/audio/WaveIn.h"
 #include "timeentry/TimeSpin.h"
 #include "timer/SVATimer.h"
+#include "widgets/BindClick.h"
 #include "widgets/ClickArea.h"
+#include "widgets/LevelMeter.h"
 #include "widgets/PictBtn.h"
 
 TFrmCntrl* FrmCntrl = nullptr;
@@ -85,12 +87,6 @@ TPictureButton* NewKey(QWidget* parent, const QRect& place, TKeyGlyph glyph, con
   return key;
 }
 
-// Binds a control's click to a handler of the panel, run through the action guard.
-template <class TControl>
-void OnClick(TControl* control, TFrmCntrl* panel, void (TFrmCntrl::*handler)(QObject*)) {
-  control->OnClick = [panel, handler](QObject* sender) { RunAction([&] { (panel->*handler)(sender); }); };
-}
-
 }  // namespace
 
 TFrmCntrl::TFrmCntrl(QWidget* Owner)
@@ -100,6 +96,9 @@ TFrmCntrl::TFrmCntrl(QWidget* Owner)
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, QColor::fromRgb(kBackground));
   setPalette(palette);
+
+  MMWaveIn1 = NewWaveIn();
+  MMWaveIn1->SetOutput(&MMPeakDetect1);
 
   const qreal dpr = devicePixelRatioF();
   MMPanel1 = NewPanel(this, {0, 0, 285, 315}, Qt::gray);
@@ -141,14 +140,22 @@ void TFrmCntrl::CreateTimerPanel(qreal Dpr) {
                         Dpr, 12, true);
   BTimerCDwnBtn = NewKey(ATimerControlPnl, {144, 249, 107, 47}, TKeyGlyph::CountDown,
                          QStringLiteral("Count down"), Dpr, 12);
-  OnClick(AtimerModeBtn1, this, &TFrmCntrl::AtimerModeBtn1Click);
-  OnClick(AtimerStbBtn, this, &TFrmCntrl::AtimerStbBtnClick);
-  OnClick(AtimerStartBtn, this, &TFrmCntrl::AtimerStartBtnClick);
-  OnClick(AtimerStopBtn, this, &TFrmCntrl::AtimerStopBtnClick);
-  OnClick(AtimerResetBtn, this, &TFrmCntrl::AtimerResetBtnClick);
-  OnClick(AtimerTmSetBtn, this, &TFrmCntrl::AtimerTmSetBtnClick);
-  OnClick(BTimerCUpBtn, this, &TFrmCntrl::BTimerCUpBtnClick);
-  OnClick(BTimerCDwnBtn, this, &TFrmCntrl::BTimerCDwnBtnClick);
+  // Beside the stand-by key, once capture runs: the input's level, so that one sees sound arrive.
+  StandbyMeter = new TLevelMeter(ATimerControlPnl);
+  StandbyMeter->setGeometry(kStandbyMeterPlace);
+  StandbyMeter->SetSource([this] {
+    const TPeakLevels peaks = MMPeakDetect1.TakeHeld();
+    return TLevelMeter::TLevels(peaks.LeftDb(), peaks.RightDb());
+  });
+  StandbyMeter->hide();
+  BindClick(AtimerModeBtn1, this, &TFrmCntrl::AtimerModeBtn1Click);
+  BindClick(AtimerStbBtn, this, &TFrmCntrl::AtimerStbBtnClick);
+  BindClick(AtimerStartBtn, this, &TFrmCntrl::AtimerStartBtnClick);
+  BindClick(AtimerStopBtn, this, &TFrmCntrl::AtimerStopBtnClick);
+  BindClick(AtimerResetBtn, this, &TFrmCntrl::AtimerResetBtnClick);
+  BindClick(AtimerTmSetBtn, this, &TFrmCntrl::AtimerTmSetBtnClick);
+  BindClick(BTimerCUpBtn, this, &TFrmCntrl::BTimerCUpBtnClick);
+  BindClick(BTimerCDwnBtn, this, &TFrmCntrl::BTimerCDwnBtnClick);
 }
 
 void TFrmCntrl::CreateClockPanel(qreal Dpr) {
@@ -168,11 +175,11 @@ void TFrmCntrl::CreateClockPanel(qreal Dpr) {
       NewKey(ClockCntlPnl, {101, 220, 85, 68}, TKeyGlyph::Time, QStringLiteral("Remaining time"), Dpr, 20);
   RemSecBtn =
       NewKey(ClockCntlPnl, {186, 220, 85, 68}, TKeyGlyph::Sec, QStringLiteral("Remaining seconds"), Dpr, 20);
-  OnClick(AtimerModeBtn2, this, &TFrmCntrl::AtimerModeBtn2Click);
-  OnClick(AlermTimeSetBtn, this, &TFrmCntrl::AlermTimeSetBtnClick);
-  OnClick(RemOffBtn, this, &TFrmCntrl::RemOffBtnClick);
-  OnClick(RemTimeBtn, this, &TFrmCntrl::RemTimeBtnClick);
-  OnClick(RemSecBtn, this, &TFrmCntrl::RemSecBtnClick);
+  BindClick(AtimerModeBtn2, this, &TFrmCntrl::AtimerModeBtn2Click);
+  BindClick(AlermTimeSetBtn, this, &TFrmCntrl::AlermTimeSetBtnClick);
+  BindClick(RemOffBtn, this, &TFrmCntrl::RemOffBtnClick);
+  BindClick(RemTimeBtn, this, &TFrmCntrl::RemTimeBtnClick);
+  BindClick(RemSecBtn, this, &TFrmCntrl::RemSecBtnClick);
 }
 
 void TFrmCntrl::CreateCalculatorStrip(qreal Dpr) {
@@ -181,7 +188,7 @@ void TFrmCntrl::CreateCalculatorStrip(qreal Dpr) {
   NrKirikaeBtn2 =
       NewKey(MMPanel2, {5, 5, 277, 54}, TKeyGlyph::TimeCalc, QStringLiteral("Time calculator"), Dpr);
   NrKirikaeBtn2->SetColorChange(false);
-  OnClick(NrKirikaeBtn2, this, &TFrmCntrl::NrKirikaeBtn2Click);
+  BindClick(NrKirikaeBtn2, this, &TFrmCntrl::NrKirikaeBtn2Click);
 }
 
 void TFrmCntrl::FormCreate() {
@@ -189,6 +196,7 @@ void TFrmCntrl::FormCreate() {
   const TIniFile ini(SettingsFilePath());
   FStartLevel = ini.ReadInteger("TRIGGER", "STARTLEVEL", -60);
   FInputDevNo = ini.ReadInteger("Main", "InputDevNo", 0);
+  MMWaveIn1->SetDeviceId(FInputDevNo);
   setFixedSize(kSize);
   // The clock panel lies over the timer panel, in its place.
   ClockCntlPnl->setParent(MMPanel1);
@@ -272,8 +280,12 @@ void TFrmCntrl::AtimerModeBtn2Click(QObject* /*Sender*/) {
   FContext = 1;
 }
 
-// The audio stand-by comes with its own input; until then this key latches and does nothing more.
+// A failure to start the capture ends the action here, with the timer stopped and the panel in stand-by.
 void TFrmCntrl::AtimerStbBtnClick(QObject* /*Sender*/) {
+  AtimerStopBtnClick(this);
+  FStandby = true;
+  MMWaveIn1->Start();
+  StandbyMeter->show();
 }
 
 void TFrmCntrl::AtimerTmSetBtnClick(QObject* /*Sender*/) {

@@ -8,11 +8,15 @@
 #include <optional>
 #include <utility>
 
+#include "platform/audio/PeakDetector.h"
+
 class QDialog;
 class THotKeyDispatcher;
 class QLabel;
 class TClickArea;
+class TLevelMeter;
 class TPictureButton;
+class TWaveIn;
 
 // The control panel: the clock panel (target time, remaining display) laid over the timer panel
 // (stand-by, start, stop, reset, time set, direction), the tabs between them and the calculator key.
@@ -39,6 +43,8 @@ class TFrmCntrl : public QWidget {
 
   int32_t StartLevel() const { return FStartLevel; }
   int32_t InputDevNo() const { return FInputDevNo; }
+  // Raised by the first stand-by, never cleared.
+  bool Standby() const { return FStandby; }
   // 0 clock mode, 1 timer mode, 2 while the time editor is shown, 3 while the calculator is shown.
   int32_t Context() const { return FContext; }
 
@@ -88,6 +94,11 @@ class TFrmCntrl : public QWidget {
   QWidget* MMPanel2 = nullptr;
   QLabel* Image2 = nullptr;
   TPictureButton* NrKirikaeBtn2 = nullptr;
+  TLevelMeter* StandbyMeter = nullptr;  // hidden until capture runs
+
+  // Components: the stand-by's capture feeds the peak detector, which outlives it.
+  TPeakDetector MMPeakDetect1;
+  std::unique_ptr<TWaveIn> MMWaveIn1;
 
  protected:
   // The panel lives as long as the program: a close request (Alt+F4, the window manager) is refused.
@@ -95,6 +106,8 @@ class TFrmCntrl : public QWidget {
   void closeEvent(QCloseEvent* Event) override;
 
  private:
+  static constexpr QRect kStandbyMeterPlace{12, 60, 14, 66};
+
   void CreateTimerPanel(qreal Dpr);
   void CreateClockPanel(qreal Dpr);
   void CreateCalculatorStrip(qreal Dpr);

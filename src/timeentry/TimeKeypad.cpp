@@ -8,6 +8,7 @@
 
 #include "core/ActionGuard.h"
 #include "platform/LocalClock.h"
+#include "widgets/BindClick.h"
 #include "widgets/Lamp.h"
 #include "widgets/TextColour.h"
 #include "widgets/TimeSpinner.h"
@@ -105,7 +106,7 @@ TTimeKeypad::TTimeKeypad(TKeypadFlavour Flavour, const TKeypadLayout& Layout, QW
                              void (TTimeKeypad::*handler)(QObject*)) {
     auto* key = new TTouchButton(caption, pixels, this);
     key->setGeometry(QRect(place, size));
-    key->OnClick = [this, handler](QObject* sender) { RunAction([&] { (this->*handler)(sender); }); };
+    BindClick(key, this, handler);
     return key;
   };
   static const char* const kStepCaptions[] = {"+5H", "-5H", "+10M", "-10M", "+10S", "-10S"};

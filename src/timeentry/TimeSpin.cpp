@@ -6,6 +6,7 @@
 #include "core/ActionGuard.h"
 #include "core/WindowPlacement.h"
 #include "timeentry/TimeKeypad.h"
+#include "widgets/BindClick.h"
 #include "widgets/ToolWindow.h"
 #include "widgets/TouchButton.h"
 
@@ -40,7 +41,7 @@ TFrmTimeSpin::TFrmTimeSpin(QWidget* Owner) : QDialog(Owner, ToolWindowFlags(TToo
 
   OK_Btn = new TTouchButton(QStringLiteral("OK"), 16, Keypad);
   OK_Btn->setGeometry(QRect(kOkPlace, kOkSize));
-  OK_Btn->OnClick = [this](QObject* sender) { RunAction([&] { OK_BtnClick(sender); }); };
+  BindClick(OK_Btn, this, &TFrmTimeSpin::OK_BtnClick);
 }
 
 TFrmTimeSpin::~TFrmTimeSpin() = default;
@@ -78,7 +79,7 @@ void TFrmTimeSpin::keyPressEvent(QKeyEvent* Event) {
   if (key >= Qt::Key_0 && key <= Qt::Key_9 && (Event->modifiers() & ~Qt::KeypadModifier) == 0) {
     TTouchButton* digitKey = Keypad->DigitKey(key - Qt::Key_0);
     if (digitKey->isEnabled()) {
-      digitKey->Click();
+      RunAction([digitKey] { digitKey->Click(); });
     }
     return;
   }

@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 
+#include "core/ActionGuard.h"
+
 TClickArea::TClickArea(QWidget* Parent) : QWidget(Parent) {
   setCursor(Qt::PointingHandCursor);
 }
@@ -23,7 +25,7 @@ void TClickArea::mouseReleaseEvent(QMouseEvent* Event) {
       FPressed && Event->button() == Qt::LeftButton && rect().contains(Event->position().toPoint());
   FPressed = false;
   if (click) {
-    Click();
+    RunAction([this] { Click(); });
   }
   QWidget::mouseReleaseEvent(Event);
 }

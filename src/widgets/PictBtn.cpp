@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QShortcut>
 
+#include "core/ActionGuard.h"
 #include "core/Finally.h"
 
 namespace {
@@ -207,7 +208,7 @@ void TPictureButton::UpdateAccelerator() {
   FAccelerator->setContext(Qt::WindowShortcut);
   QObject::connect(FAccelerator, &QShortcut::activated, this, [this] {
     if (isEnabled() && isVisible() && parentWidget() != nullptr && parentWidget()->isVisible()) {
-      Click();
+      RunAction([this] { Click(); });
     }
   });
 }
@@ -300,7 +301,7 @@ void TPictureButton::mouseReleaseEvent(QMouseEvent* Event) {
   }
   const QPoint position = Event->position().toPoint();
   if (rect().contains(position)) {
-    Click();
+    RunAction([this] { Click(); });
   }
   FPressed = 0;
   FLeaveOffset = 0;
@@ -317,7 +318,7 @@ void TPictureButton::keyPressEvent(QKeyEvent* Event) {
   if (isEnabled() && (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter)) {
     FPressed = 1;
     const TFinally reset([this] { FPressed = 0; });
-    Click();
+    RunAction([this] { Click(); });
     return;
   }
   QWidget::keyPressEvent(Event);

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "core/ActionGuard.h"
+
 TTouchButton::TTouchButton(const QString& Caption, int FontPixels, QWidget* Parent)
     : QAbstractButton(Parent) {
   setText(Caption);
@@ -13,11 +15,7 @@ TTouchButton::TTouchButton(const QString& Caption, int FontPixels, QWidget* Pare
   setFont(font);
   setFocusPolicy(Qt::NoFocus);  // a touch panel has no keyboard focus to show
   setAttribute(Qt::WA_Hover);
-  connect(this, &QAbstractButton::clicked, this, [this] {
-    if (OnClick) {
-      OnClick(this);
-    }
-  });
+  connect(this, &QAbstractButton::clicked, this, [this] { RunAction([this] { Click(); }); });
 }
 
 void TTouchButton::Click() {
