@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "QtPrinters.h"
+#include "core/ActionGuard.h"
 
 namespace {
 
@@ -315,17 +316,28 @@ TEST(PictBtnTest, EnterKeyClicksAndLatchesButSpaceDoesNot) {
 
 // A handler that throws must not leave the button pressed. The key event is handed to the button
 // directly: an exception must never travel through Qt's own event dispatch.
-TEST(PictBtnTest, ThrowingHandlerLeavesTheButtonUnpressed) {
+// A click from the keyboard or the pointer is where a failure is reported; a click from code passes the
+// failure on to its caller.
+TEST(PictBtnTest, ThrowingHandlerIsReportedAtTheInputAndLeavesTheButtonUnpressed) {
   struct TKeyedButton : TPictureButton {
     using TPictureButton::keyPressEvent;
     using TPictureButton::TPictureButton;
   };
+  QStringList errors;
+  const TActionErrorReport previous =
+      SetActionErrorReport([&errors](const QString& text) { errors << text; });
   QWidget parent;
   TKeyedButton button(&parent);
+  button.resize(20, 20);
   button.OnClick = [](QObject*) { throw std::runtime_error("failed"); };
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Enter, Qt::NoModifier);
-  EXPECT_THROW(button.keyPressEvent(&enter), std::runtime_error);
+  button.keyPressEvent(&enter);
   EXPECT_EQ(button.Pressed(), 0);
+  QTest::mouseClick(&button, Qt::LeftButton);
+  EXPECT_EQ(button.Pressed(), 0);
+  EXPECT_EQ(errors, QStringList({QStringLiteral("failed"), QStringLiteral("failed")}));
+  EXPECT_THROW(button.Click(), std::runtime_error);
+  SetActionErrorReport(previous);
 }
 
 TEST(PictBtnTest, HoverSwitchesTheCurrentColour) {

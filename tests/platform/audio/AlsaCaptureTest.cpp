@@ -1,0 +1,243 @@
+// The stand-by on a real ALSA capture device: a private ALSA configuration (under a HOME of the test's own)
+// makes the default device ALSA's file plugin, which records what a feeder writes into a FIFO.
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "FakeGlobalHotKeys.h"
+#include "FakeWaveIn.h"
+#include "FormsFixture.h"
+#include "QtPrinters.h"
+#include "core/ActionGuard.h"
+#include "platform/audio/WaveIn.h"
+#include "timer/SVATimer.h"
+#include "widgets/ClickArea.h"
+#include "widgets/LevelMeter.h"
+#include "widgets/PictBtn.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Writes a 1 kHz sine (or silence) of 16-bit stereo into a FIFO, about twice as fast as it is recorded, in
+// writes of 4096 bytes, which a pipe takes whole or not at all. Nothing until Feed is first called.
+class TFifoFeeder {
+ public:
+  explicit TFifoFeeder(int Fd) : FFd(Fd), FThread([this] { Run(); }) {}
+  ~TFifoFeeder() {
+    FStop = true;
+    FThread.join();
+  }
+  TFifoFeeder(const TFifoFeeder&) = delete;
+  TFifoFeeder& operator=(const TFifoFeeder&) = delete;
+
+  // Peak amplitudes in dBFS; minus infinity for silence.
+  void Feed(double LeftDb, double RightDb) {
+    FLeft = Amplitude(LeftDb);
+    FRight = Amplitude(RightDb);
+    FFeeding = true;
+  }
+
+ private:
+  static constexpr size_t kFrames = 1024;
+
+  static double Amplitude(double Db) { return std::isinf(Db) ? 0.0 : 32768 * std::pow(10.0, Db / 20); }
+
+  void Run() {
+    std::vector<int16_t> chunk(2 * kFrames);
+    uint64_t frame = 0;
+    while (!FStop) {
+      if (FFeeding) {
+        const double left = FLeft;
+        const double right = FRight;
+        for (size_t i = 0; i < kFrames; ++i, ++frame) {
+          const double wave = std::sin(2 * std::numbers::pi * static_cast<double>(frame % 48) / 48.0);
+          chunk[2 * i] = static_cast<int16_t>(std::lround(left * wave));
+          chunk[2 * i + 1] = static_cast<int16_t>(std::lround(right * wave));
+        }
+        // A full pipe (nobody records yet) drops the chunk.
+        [[maybe_unused]] const ssize_t written = write(FFd, chunk.data(), chunk.size() * sizeof(int16_t));
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+
+  int FFd;
+  std::atomic<bool> FStop{false};
+  std::atomic<bool> FFeeding{false};
+  std::atomic<double> FLeft{0};
+  std::atomic<double> FRight{0};
+  std::thread FThread;
+};
+
+// The device: a HOME whose .asoundrc defines the default PCM, the FIFO held open for reading and writing
+// (so that ALSA's open of it never blocks), the feeder, and the real wave input for the forms made
+// meanwhile. Destroyed after the forms, so that the feeder runs until the capture has ended.
+class TAlsaFifoDevice {
+ protected:
+  TAlsaFifoDevice() : FFifo(fs::path(FHome.path().toStdString()) / "capture.fifo") {
+    if (const char* home = std::getenv("HOME")) {
+      FPreviousHome = home;
+    }
+    setenv("HOME", FHome.path().toLocal8Bit().constData(), 1);
+    std::ofstream(fs::path(FHome.path().toStdString()) / ".asoundrc")
+        << "pcm.!default {\n  type file\n  slave.pcm \"null\"\n  file \"/dev/null\"\n  infile \""
+        << FFifo.string() << "\"\n  format \"raw\"\n}\n";
+    mkfifo(FFifo.c_str(), 0600);
+    FFd = open(FFifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    FFeeder = std::make_unique<TFifoFeeder>(FFd);
+    SetWaveInFactory({});
+  }
+  ~TAlsaFifoDevice() {
+    SetWaveInFactory([] { return std::make_unique<TFakeWaveIn>(); });
+    FFeeder.reset();
+    close(FFd);
+    if (FPreviousHome) {
+      setenv("HOME", FPreviousHome->c_str(), 1);
+    }
+  }
+
+  // How many open files of this process read or write the FIFO, ours included.
+  int FifoOpenings() const {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+      std::error_code error;
+      count += fs::read_symlink(entry.path(), error) == FFifo ? 1 : 0;
+    }
+    return count;
+  }
+
+  QTemporaryDir FHome;
+  fs::path FFifo;
+  int FFd = -1;
+  std::unique_ptr<TFifoFeeder> FFeeder;
+  std::optional<std::string> FPreviousHome;
+};
+
+class AlsaCaptureTest : public TAlsaFifoDevice, public TFormsFixture {
+ protected:
+  AlsaCaptureTest() {
+    FPreviousReport = SetActionErrorReport([this](const QString& message) { FErrors << message; });
+  }
+  ~AlsaCaptureTest() override { SetActionErrorReport(FPreviousReport); }
+
+  void Recreate(const std::string& Settings) {
+    DestroyForms();
+    FDir.WriteSettings(Settings);
+    CreateForms();
+    ShowForms();
+  }
+  static void TimerModeRunning() {
+    QTest::mouseClick(FrmCntrl->AtimerModeBtn2, Qt::LeftButton);
+    QTest::mouseClick(FrmCntrl->AtimerStartBtn, Qt::LeftButton);
+    State().FTimerMs = 65400;
+    FrmMain->StopWTimerTimer(nullptr);
+  }
+  // Waits until the capture has analysed Count more buffers.
+  static bool BuffersArrive(uint32_t Count) {
+    const uint32_t from = FrmCntrl->MMPeakDetect1.Latest().Buffers;
+    return QTest::qWaitFor([&] { return FrmCntrl->MMPeakDetect1.Latest().Buffers >= from + Count; }, 10000);
+  }
+
+  TActionErrorReport FPreviousReport;
+  QStringList FErrors;
+};
+
+// Without InputDevNo the first device records; here that is the FIFO's.
+TEST_F(AlsaCaptureTest, SineReadsItsLevelAndSilenceReadsSilence) {
+  TimerModeRunning();
+  FFeeder->Feed(-20, -26);
+  QTest::mouseClick(FrmCntrl->AtimerStbBtn, Qt::LeftButton);
+  ASSERT_TRUE(FErrors.isEmpty()) << FErrors.join('\n').toStdString();
+  EXPECT_EQ(FrmCntrl->MMWaveIn1->DeviceId(), 0);
+  EXPECT_TRUE(FrmCntrl->MMWaveIn1->Capturing());
+  ASSERT_TRUE(BuffersArrive(4));
+  // Buffers still queued from before stand-by carry the same sine.
+  const TPeakLevels sine = FrmCntrl->MMPeakDetect1.Latest();
+  EXPECT_NEAR(sine.LeftDb(), -20.0, 0.5);
+  EXPECT_NEAR(sine.RightDb(), -26.0, 0.5);
+  QTRY_COMPARE(FrmCntrl->StandbyMeter->accessibleName(), QStringLiteral("Input level -20 dB"));
+
+  FFeeder->Feed(-INFINITY, -INFINITY);
+  EXPECT_TRUE(QTest::qWaitFor([] { return FrmCntrl->MMPeakDetect1.Latest().Left == 0; }, 10000));
+  ASSERT_TRUE(BuffersArrive(2));
+  const TPeakLevels silence = FrmCntrl->MMPeakDetect1.Latest();
+  EXPECT_EQ(silence.Left, 0u);
+  EXPECT_EQ(silence.Right, 0u);
+  QTRY_COMPARE(FrmCntrl->StandbyMeter->accessibleName(), QStringLiteral("Input level silence"));
+}
+
+TEST_F(AlsaCaptureTest, StandbyWhileRunningStopsTheTimerAndASecondKeepsTheOneCapture) {
+  TimerModeRunning();
+  FFeeder->Feed(-10, -10);
+  const QString shown = FrmMain->StopWDspLbl->text() + FrmMain->StopWDspMsLbl->text();
+  const int before = FifoOpenings();
+  TFakeGlobalHotKeys::Current()->Press(HotKey::kModControl, HotKey::kVkNumpad0 + 7);
+  ASSERT_TRUE(FErrors.isEmpty()) << FErrors.join('\n').toStdString();
+  EXPECT_FALSE(FrmMain->StopWTimer->Enabled());
+  EXPECT_EQ(State().FTimerMs, 65500);
+  EXPECT_EQ(FrmMain->StopWDspLbl->text() + FrmMain->StopWDspMsLbl->text(), shown);
+  EXPECT_TRUE(FrmCntrl->AtimerStbBtn->Down());
+  EXPECT_FALSE(FrmCntrl->AtimerStartBtn->Down() || FrmCntrl->AtimerStopBtn->Down());
+  EXPECT_TRUE(FrmCntrl->Standby());
+  ASSERT_TRUE(BuffersArrive(2));
+  const int capturing = FifoOpenings();
+  EXPECT_EQ(capturing, before + 1);  // the device reads the FIFO once
+
+  QTest::mouseClick(FrmCntrl->AtimerStartBtn, Qt::LeftButton);
+  QTest::mouseClick(FrmCntrl->AtimerStbBtn, Qt::LeftButton);
+  EXPECT_FALSE(FrmMain->StopWTimer->Enabled());
+  EXPECT_TRUE(FrmCntrl->AtimerStbBtn->Down());
+  EXPECT_EQ(FifoOpenings(), capturing);
+  EXPECT_TRUE(BuffersArrive(2));  // the capture goes on
+  EXPECT_TRUE(FErrors.isEmpty()) << FErrors.join('\n').toStdString();
+}
+
+// The error reaches the action guard once, by the hot key too, which then leaves the key unlatched.
+TEST_F(AlsaCaptureTest, ANumberOutsideTheDevicesIsShownAndTheTimerStaysStoppedInStandby) {
+  Recreate("[Main]\nInputDevNo=3\n");
+  TimerModeRunning();
+  TFakeGlobalHotKeys::Current()->Press(HotKey::kModControl, HotKey::kVkNumpad0 + 7);
+  ASSERT_EQ(FErrors.size(), 1);
+  EXPECT_EQ(FErrors[0].toStdString(),
+            "Audio input device 3 cannot be opened: only device 0 is present. PortAudio: Invalid device.");
+  EXPECT_FALSE(FrmMain->StopWTimer->Enabled());
+  EXPECT_TRUE(FrmCntrl->Standby());
+  EXPECT_FALSE(FrmCntrl->MMWaveIn1->Capturing());
+  EXPECT_FALSE(FrmCntrl->AtimerStbBtn->Down());
+  EXPECT_FALSE(FrmCntrl->StandbyMeter->isVisible());
+}
+
+// Without the private configuration this machine has no device that records.
+TEST_F(AlsaCaptureTest, NoInputDeviceAtAllIsShown) {
+  if (fs::exists("/dev/snd")) {
+    GTEST_SKIP() << "this machine has sound hardware";
+  }
+  fs::remove(fs::path(FHome.path().toStdString()) / ".asoundrc");
+  QTest::mouseClick(FrmCntrl->AtimerModeBtn2, Qt::LeftButton);
+  QTest::mouseClick(FrmCntrl->AtimerStbBtn, Qt::LeftButton);
+  EXPECT_EQ(FErrors,
+            QStringList{QStringLiteral("Audio input device 0 cannot be opened: there is no audio input "
+                                       "device. PortAudio: Device unavailable.")});
+  EXPECT_TRUE(FrmCntrl->Standby());
+}
+
+}  // namespace
