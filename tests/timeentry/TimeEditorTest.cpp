@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 
@@ -118,7 +119,7 @@ TEST_F(TimeEditorTest, TextThatIsNoTimeShowsTheErrorAndChangesNothing) {
   FrmMain->StopWDspLbl->setText(QStringLiteral("100:40:39"));
   State().FTimerMs = 362439000;
   WhileOpen([] { Ok(); });
-  FrmCntrl->AtimerTmSetBtn->Click();
+  QTest::mouseClick(FrmCntrl->AtimerTmSetBtn, Qt::LeftButton);  // the click is where the failure is shown
   EXPECT_FALSE(FOpened);
   EXPECT_EQ(FErrors, QStringList{QStringLiteral("':4' is not a valid integer value")});
   EXPECT_EQ(FrmMain->StopWDspLbl->text(), QStringLiteral("100:40:39"));
