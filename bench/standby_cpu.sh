@@ -2,7 +2,7 @@
 # Processor time of the whole clock in clock mode with the stand-by's capture running, side by side with
 # the same clock that never went into stand-by. Each clock runs on a virtual X server of its own; both
 # record from ALSA's default device, which a private ALSA configuration makes a FIFO that fifo_feeder
-# fills with a -20 dBFS sine in real time. Both get the same clicks on the panel (timer tab, clock tab);
+# (tests/e2e) fills with a -20 dBFS sine in real time. Both get the same clicks on the panel (timer tab, clock tab);
 # only the first also gets the stand-by key in between.
 # usage: bench/standby_cpu.sh [BUILD_DIR=build] [SECONDS=30] [ROUNDS=5]
 set -euo pipefail
@@ -47,7 +47,7 @@ start_clock() {
   printf 'pcm.!default {\n  type file\n  slave.pcm "null"\n  file "/dev/null"\n  infile "%s"\n  format "raw"\n}\n' \
     "$home/capture.fifo" >"$home/.asoundrc"
   printf '[WATCH]\nFormCntLeft=0\nFormCntTop=0\n[Main]\nInputDevNo=0\n' >"$dir/Fennimark.ini"
-  "$build/bench/fifo_feeder" "$home/capture.fifo" -20 &
+  "$build/tests/e2e/fifo_feeder" "$home/capture.fifo" -20 &
   pids+=($!)
   (cd "$dir" && exec env HOME="$home" XDG_RUNTIME_DIR="$work/$name/run" DISPLAY="$display" "$build/src/tavendry" 2>/dev/null) &
   pids+=($!)

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The stand-by key of the real program on a real ALSA device: ALSA's default device is made, through a
+# private configuration under a HOME of the test's own, the file plugin reading a FIFO that the feeder fills
+# with a -6 dBFS sine in real time. STANDBY latches, the program records and the meter lights; the program
+# ends cleanly (exit 0) through its close box while recording, and the sound systems' probing notes never
+# reach the terminal. On a machine without sound hardware, a HOME without that configuration gives no device
+# at all: the press shows one error box, and the clock goes on.
+# usage: standby_test.sh TAVENDRY XCLOSE FIFO_FEEDER   (run under scripts/with-xvfb.sh)
+set -euo pipefail
+tavendry=$(realpath "$1") xclose=$(realpath "$2") feeder=$(realpath "$3")
+work=$(mktemp -d)
+pid="" feeding=""
+trap 'kill $pid $feeding 2>/dev/null || true; rm -rf "$work"' EXIT
+mkdir -p "$work/dir" "$work/device" "$work/none"
+cd "$work/dir"
+printf '[WATCH]\nFormCntLeft=0\nFormCntTop=0\n' >Fennimark.ini
+fail() { echo "FAIL: $*" >&2; exit 1; }
+click() { xdotool mousemove "$1" "$2" click 1; sleep 0.4; }
+shot() { import -window root "$work/$1.png"; }
+# The panel's regions: the stand-by key's face and the meter beside it.
+blueness() { convert "$work/$1.png" -crop 60x60+41+62 -format '%[fx:int(255*(mean.b-mean.r))]' info:; }
+greenness() { convert "$work/$1.png" -crop 14x66+12+60 -format '%[fx:int(255*mean.g)]' info:; }
+fifo=$work/device/capture.fifo
+reading_fifo() { local n=0 fd; for fd in /proc/"$pid"/fd/*; do [ "$(readlink "$fd")" = "$fifo" ] && n=$((n + 1)); done; echo $n; }
+# start HOME: the clock with that HOME, its main window shown.
+start() {
+  HOME=$1 "$tavendry" 2>"$work/stderr.log" &
+  pid=$!
+  timeout 20 xdotool search --sync --onlyvisible --name '^Tavendry$' >/dev/null || fail "no main window"
+  sleep 0.5
+}
+quiet() { [ ! -s "$work/stderr.log" ] || { cat "$work/stderr.log" >&2; fail "$1 printed on the terminal"; }; }
+
+mkfifo "$fifo"
+printf 'pcm.!default {\n  type file\n  slave.pcm "null"\n  file "/dev/null"\n  infile "%s"\n  format "raw"\n}\n' \
+  "$fifo" >"$work/device/.asoundrc"
+"$feeder" "$fifo" -6 &
+feeding=$!
+start "$work/device"
+click 214 25
+shot before
+[ "$(reading_fifo)" = 0 ] || fail "recording before the stand-by"
+click 71 92
+sleep 1
+shot after
+[ "$(reading_fifo)" = 1 ] || fail "not recording after the stand-by"
+[ "$(blueness after)" -gt 60 ] || fail "STANDBY is not latched"
+[ "$(greenness after)" -gt "$(($(greenness before) + 40))" ] || fail "the meter does not light up"
+"$xclose" Tavendry || fail "could not ask the main window to close"
+status=0
+timeout 5 tail --pid="$pid" -f /dev/null || fail "still running 5 s after its main window was closed while recording"
+wait "$pid" || status=$?
+[ $status = 0 ] || { cat "$work/stderr.log" >&2; fail "exit code $status while recording"; }
+quiet "the recording program"
+
+if [ -e /dev/snd ]; then
+  echo "standby: ok (no-device case skipped: this machine has sound hardware)"
+  exit 0
+fi
+start "$work/none"
+click 214 25
+click 71 92
+sleep 1
+[ "$(xdotool search --onlyvisible --name '^Tavendry$' | wc -l)" = 2 ] || fail "not one error box beside the main window"
+kill -0 "$pid" || fail "the program ended on the error"
+quiet "probing for a device that is not there"
+echo "standby: ok"
