@@ -33,7 +33,8 @@ class TWaveIn {
   // Where the captured buffers go (not owned; it outlives the capture). Set before Start.
   virtual void SetOutput(TPeakDetector* Detector) = 0;
 
-  // Opens the device when it is not open yet and starts capturing; while capture runs it does nothing.
+  // Opens the device when it is not open yet and starts capturing; while capture runs it does nothing (a
+  // capture that the device ended, unplugged say, is opened afresh).
   // Throws EAudioInputError, leaving the device closed. Capture runs until the object is destroyed,
   // which stops it promptly.
   virtual void Start() = 0;

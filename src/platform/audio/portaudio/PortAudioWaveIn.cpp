@@ -67,7 +67,10 @@ TPortAudioWaveIn::~TPortAudioWaveIn() {
 
 void TPortAudioWaveIn::Start() {
   if (FStream != nullptr) {
-    return;
+    if (Pa_IsStreamActive(FStream) == 1) {
+      return;
+    }
+    Close();  // the device failed or went away since: open it afresh
   }
   try {
     Open();
