@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,8 +38,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Writes a 1 kHz sine (or silence) of 16-bit stereo into a FIFO, about twice as fast as it is recorded, in
-// writes of 4096 bytes, which a pipe takes whole or not at all. Nothing until Feed is first called.
+// Writes a 1 kHz sine (or silence) of 16-bit stereo into a FIFO whenever it has room, in writes of 4096
+// bytes, which a pipe takes whole or not at all. Nothing until Feed is first called. The file plugin's slave
+// has no clock, so the device records as fast as data comes, and each of its reads takes what the FIFO
+// holds then: a FIFO kept full is what makes every read whole, with no stale samples in the buffer.
 class TFifoFeeder {
  public:
   explicit TFifoFeeder(int Fd) : FFd(Fd), FThread([this] { Run(); }) {}
@@ -65,18 +68,21 @@ class TFifoFeeder {
     std::vector<int16_t> chunk(2 * kFrames);
     uint64_t frame = 0;
     while (!FStop) {
-      if (FFeeding) {
-        const double left = FLeft;
-        const double right = FRight;
-        for (size_t i = 0; i < kFrames; ++i, ++frame) {
-          const double wave = std::sin(2 * std::numbers::pi * static_cast<double>(frame % 48) / 48.0);
-          chunk[2 * i] = static_cast<int16_t>(std::lround(left * wave));
-          chunk[2 * i + 1] = static_cast<int16_t>(std::lround(right * wave));
-        }
-        // A full pipe (nobody records yet) drops the chunk.
-        [[maybe_unused]] const ssize_t written = write(FFd, chunk.data(), chunk.size() * sizeof(int16_t));
+      pollfd room{FFd, POLLOUT, 0};
+      if (!FFeeding || poll(&room, 1, 20) <= 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(FFeeding ? 0 : 10));
+        continue;
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      const double left = FLeft;
+      const double right = FRight;
+      for (size_t i = 0; i < kFrames; ++i) {
+        const double wave = std::sin(2 * std::numbers::pi * static_cast<double>((frame + i) % 48) / 48.0);
+        chunk[2 * i] = static_cast<int16_t>(std::lround(left * wave));
+        chunk[2 * i + 1] = static_cast<int16_t>(std::lround(right * wave));
+      }
+      if (write(FFd, chunk.data(), chunk.size() * sizeof(int16_t)) > 0) {
+        frame += kFrames;
+      }
     }
   }
 
@@ -101,9 +107,7 @@ class TAlsaFifoDevice {
     std::ofstream(fs::path(FHome.path().toStdString()) / ".asoundrc")
         << "pcm.!default {\n  type file\n  slave.pcm \"null\"\n  file \"/dev/null\"\n  infile \""
         << FFifo.string() << "\"\n  format \"raw\"\n}\n";
-    mkfifo(FFifo.c_str(), 0600);
-    FFd = open(FFifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    FFeeder = std::make_unique<TFifoFeeder>(FFd);
+    OpenFifo();
     SetWaveInFactory({});
   }
   ~TAlsaFifoDevice() {
@@ -115,6 +119,14 @@ class TAlsaFifoDevice {
     }
   }
 
+  // A fresh FIFO and feeder in the same place, nothing written yet. Only while nothing records.
+  void RenewFifo() {
+    FFeeder.reset();
+    close(FFd);
+    fs::remove(FFifo);
+    OpenFifo();
+  }
+
   // How many open files of this process read or write the FIFO, ours included.
   int FifoOpenings() const {
     int count = 0;
@@ -123,6 +135,12 @@ class TAlsaFifoDevice {
       count += fs::read_symlink(entry.path(), error) == FFifo ? 1 : 0;
     }
     return count;
+  }
+
+  void OpenFifo() {
+    mkfifo(FFifo.c_str(), 0600);
+    FFd = open(FFifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    FFeeder = std::make_unique<TFifoFeeder>(FFd);
   }
 
   QTemporaryDir FHome;
@@ -151,6 +169,10 @@ class AlsaCaptureTest : public TAlsaFifoDevice, public TFormsFixture {
     State().FTimerMs = 65400;
     FrmMain->StopWTimerTimer(nullptr);
   }
+  // Within 0.5 dB; silence only as silence.
+  static bool Near(double Measured, double Expected) {
+    return std::isinf(Expected) ? Measured == Expected : std::abs(Measured - Expected) <= 0.5;
+  }
   // Waits until the capture has analysed Count more buffers.
   static bool BuffersArrive(uint32_t Count) {
     const uint32_t from = FrmCntrl->MMPeakDetect1.Latest().Buffers;
@@ -161,28 +183,36 @@ class AlsaCaptureTest : public TAlsaFifoDevice, public TFormsFixture {
   QStringList FErrors;
 };
 
-// Without InputDevNo the first device records; here that is the FIFO's.
+// Without InputDevNo the first device records; here that is the FIFO's. Each signal comes from the start
+// of its own capture and FIFO: the capture reads ahead of the feeder, so a change of signal would arrive
+// after as much data as the FIFO and the device's buffer hold.
 TEST_F(AlsaCaptureTest, SineReadsItsLevelAndSilenceReadsSilence) {
-  TimerModeRunning();
-  FFeeder->Feed(-20, -26);
-  QTest::mouseClick(FrmCntrl->AtimerStbBtn, Qt::LeftButton);
-  ASSERT_TRUE(FErrors.isEmpty()) << FErrors.join('\n').toStdString();
-  EXPECT_EQ(FrmCntrl->MMWaveIn1->DeviceId(), 0);
-  EXPECT_TRUE(FrmCntrl->MMWaveIn1->Capturing());
-  ASSERT_TRUE(BuffersArrive(4));
-  // Buffers still queued from before stand-by carry the same sine.
-  const TPeakLevels sine = FrmCntrl->MMPeakDetect1.Latest();
-  EXPECT_NEAR(sine.LeftDb(), -20.0, 0.5);
-  EXPECT_NEAR(sine.RightDb(), -26.0, 0.5);
-  QTRY_COMPARE(FrmCntrl->StandbyMeter->accessibleName(), QStringLiteral("Input level -20 dB"));
-
-  FFeeder->Feed(-INFINITY, -INFINITY);
-  EXPECT_TRUE(QTest::qWaitFor([] { return FrmCntrl->MMPeakDetect1.Latest().Left == 0; }, 10000));
-  ASSERT_TRUE(BuffersArrive(2));
-  const TPeakLevels silence = FrmCntrl->MMPeakDetect1.Latest();
-  EXPECT_EQ(silence.Left, 0u);
-  EXPECT_EQ(silence.Right, 0u);
-  QTRY_COMPARE(FrmCntrl->StandbyMeter->accessibleName(), QStringLiteral("Input level silence"));
+  struct TCase {
+    double Left, Right;
+    const char* MeterName;
+  };
+  const TCase cases[] = {{-20, -26, "Input level -20 dB"}, {-INFINITY, -INFINITY, "Input level silence"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.MeterName);
+    DestroyForms();  // the capture of the case before ends
+    RenewFifo();
+    Recreate("");
+    FFeeder->Feed(c.Left, c.Right);
+    QTest::mouseClick(FrmCntrl->AtimerModeBtn2, Qt::LeftButton);
+    QTest::mouseClick(FrmCntrl->AtimerStbBtn, Qt::LeftButton);
+    ASSERT_TRUE(FErrors.isEmpty()) << FErrors.join('\n').toStdString();
+    EXPECT_EQ(FrmCntrl->MMWaveIn1->DeviceId(), 0);
+    EXPECT_TRUE(FrmCntrl->MMWaveIn1->Capturing());
+    const auto reads = [&c] {
+      const TPeakLevels peaks = FrmCntrl->MMPeakDetect1.Latest();
+      return peaks.Buffers > 0 && Near(peaks.LeftDb(), c.Left) && Near(peaks.RightDb(), c.Right);
+    };
+    EXPECT_TRUE(QTest::qWaitFor(reads, 10000));
+    ASSERT_TRUE(BuffersArrive(8));
+    EXPECT_TRUE(reads()) << FrmCntrl->MMPeakDetect1.Latest().LeftDb() << " dB, "
+                         << FrmCntrl->MMPeakDetect1.Latest().RightDb() << " dB";
+    QTRY_COMPARE(FrmCntrl->StandbyMeter->accessibleName(), QString::fromLatin1(c.MeterName));
+  }
 }
 
 TEST_F(AlsaCaptureTest, StandbyWhileRunningStopsTheTimerAndASecondKeepsTheOneCapture) {
