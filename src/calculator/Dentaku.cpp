@@ -16,6 +16,7 @@
 #include "core/TimeText.h"
 #include "core/WindowPlacement.h"
 #include "timeentry/TimeKeypad.h"
+#include "widgets/BindClick.h"
 #include "widgets/PictBtn.h"
 #include "widgets/ToolWindow.h"
 #include "widgets/TouchButton.h"
@@ -28,12 +29,6 @@ const QColor kGround(0x14, 0x17, 0x1B);
 const QColor kAqua(0x00, 0xFF, 0xFF);
 const QColor kNewRowBlue(0x00, 0x00, 0xFF);
 const QColor kSwitchOn(0x00, 0x00, 0xFF);
-
-// Binds a control's click to a handler of the calculator, run through the action guard.
-template <class TControl>
-void OnClick(TControl* Control, TFrmdentaku* Form, void (TFrmdentaku::*Handler)(QObject*)) {
-  Control->OnClick = [Form, Handler](QObject* sender) { RunAction([&] { (Form->*Handler)(sender); }); };
-}
 
 // A font of the family at the given size, made smaller until the text fits the width.
 void FitText(QLabel* Label, const QString& Text, int Pixels) {
@@ -111,7 +106,7 @@ void TFrmdentaku::CreateListSide() {
     key->SetPictureDisable(pictures.Disabled);
     key->setAccessibleName(name);
     key->setToolTip(name);
-    OnClick(key, this, handler);
+    BindClick(key, this, handler);
     return key;
   };
   DeleteListBtn = rowKey(TKeyGlyph::ClearList, QRect(225, 447, 84, 52), QStringLiteral("クリア"),
@@ -137,7 +132,7 @@ void TFrmdentaku::CreateListSide() {
                           kAqua, QRect(220, 11, 160, 36), Qt::AlignRight | Qt::AlignVCenter);
 
   OK_Btn = NewCalcKey(MMPanel1, QStringLiteral("OK"), 16, QRect(964, 496, 137, 58));
-  OnClick(OK_Btn, this, &TFrmdentaku::OK_BtnClick);
+  BindClick(OK_Btn, this, &TFrmdentaku::OK_BtnClick);
 }
 
 void TFrmdentaku::CreatePages() {
@@ -156,21 +151,21 @@ void TFrmdentaku::BindTimePage() {
   keypad->OnEntryChanged = [this] { FCalc.SetCurrentRowTime(TimeDisplayText()); };
   keypad->OnClearList = [this] { DeleteListBtnClick(cxTabSheet1->Keypad->IB10); };
   keypad->OnSecondsPage = [this] { NrKirikaeBtn2Click(cxTabSheet1->Keypad->IB11); };
-  OnClick(cxTabSheet1->PlusAddBtn, this, &TFrmdentaku::PlusAddBtnClick);
-  OnClick(cxTabSheet1->MinusAddBtn, this, &TFrmdentaku::MinusAddBtnClick);
-  OnClick(cxTabSheet1->EqlEndBtn, this, &TFrmdentaku::EqlEndBtnClick);
-  OnClick(cxTabSheet1->NrKirikaeBtn2, this, &TFrmdentaku::NrKirikaeBtn2Click);
+  BindClick(cxTabSheet1->PlusAddBtn, this, &TFrmdentaku::PlusAddBtnClick);
+  BindClick(cxTabSheet1->MinusAddBtn, this, &TFrmdentaku::MinusAddBtnClick);
+  BindClick(cxTabSheet1->EqlEndBtn, this, &TFrmdentaku::EqlEndBtnClick);
+  BindClick(cxTabSheet1->NrKirikaeBtn2, this, &TFrmdentaku::NrKirikaeBtn2Click);
 }
 
 void TFrmdentaku::BindSecondsPage() {
   for (int digit = 0; digit < 10; ++digit) {
-    OnClick(cxTabSheet2->DigitKey(digit), this, &TFrmdentaku::NB0Click);
+    BindClick(cxTabSheet2->DigitKey(digit), this, &TFrmdentaku::NB0Click);
   }
-  OnClick(cxTabSheet2->NBCLR, this, &TFrmdentaku::NBCLRClick);
-  OnClick(cxTabSheet2->NBEql, this, &TFrmdentaku::NBEqlClick);
-  OnClick(cxTabSheet2->NbPlus, this, &TFrmdentaku::NbPlusClick);
-  OnClick(cxTabSheet2->NBMns, this, &TFrmdentaku::NBMnsClick);
-  OnClick(cxTabSheet2->NrKirikaeBtn1, this, &TFrmdentaku::NrKirikaeBtn1Click);
+  BindClick(cxTabSheet2->NBCLR, this, &TFrmdentaku::NBCLRClick);
+  BindClick(cxTabSheet2->NBEql, this, &TFrmdentaku::NBEqlClick);
+  BindClick(cxTabSheet2->NbPlus, this, &TFrmdentaku::NbPlusClick);
+  BindClick(cxTabSheet2->NBMns, this, &TFrmdentaku::NBMnsClick);
+  BindClick(cxTabSheet2->NrKirikaeBtn1, this, &TFrmdentaku::NrKirikaeBtn1Click);
 }
 
 void TFrmdentaku::FormCreate() {
@@ -228,7 +223,7 @@ void TFrmdentaku::keyPressEvent(QKeyEvent* Event) {
   if (key == nullptr) {
     QDialog::keyPressEvent(Event);
   } else if (key->isEnabled()) {
-    key->Click();
+    RunAction([key] { key->Click(); });
   }
 }
 

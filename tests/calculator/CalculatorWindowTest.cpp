@@ -200,7 +200,7 @@ TEST_F(CalculatorWindowTest, HundredHoursGoToTheTimerWholeAndTimeSetThenFails) {
   });
   EXPECT_EQ(FrmMain->StopWDspLbl->text(), QStringLiteral("100:40:39"));
   EXPECT_EQ(State().FTimerMs, 362439000);
-  FrmCntrl->AtimerTmSetBtn->Click();
+  QTest::mouseClick(FrmCntrl->AtimerTmSetBtn, Qt::LeftButton);  // the click is where the failure is shown
   EXPECT_EQ(FErrors, QStringList{QStringLiteral("':4' is not a valid integer value")});
   EXPECT_FALSE(FrmTimeSpin->isVisible());
   EXPECT_EQ(FrmMain->StopWDspLbl->text(), QStringLiteral("100:40:39"));
