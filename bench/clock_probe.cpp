@@ -16,7 +16,7 @@
 
 #include "app/Fonts.h"
 #include "app/Forms.h"
-#include "clock/FaceImage.h"
+#include "clock/FaceView.h"
 #include "clock/wMain.h"
 
 namespace {
@@ -31,7 +31,8 @@ class TFirstFacePaint final : public QObject {
  public:
   explicit TFirstFacePaint(int64_t launchNs) : FLaunchNs(launchNs) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && dynamic_cast<TFaceImage*>(watched) != nullptr && !FDone) {
+    const auto* face = dynamic_cast<TFaceView*>(watched);
+    if (event->type() == QEvent::Paint && face != nullptr && face->ShownSecond() >= 0 && !FDone) {
       FDone = true;
       std::printf("%.1f\n", static_cast<double>(NowNs(CLOCK_MONOTONIC) - FLaunchNs) / 1e6);
       std::fflush(stdout);

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -120,13 +121,26 @@ void DrawDial(QPainter& p) {
   }
 }
 
+// The lit part of picture Second: a fan from the centre over Second sixths of a minute, reaching past the
+// ring. Its edges fall in the gaps between segments, so the clip needs no antialiasing. Made of straight
+// edges that every fan shares with the next, so that lighting one more segment (PaintNextSegment) gives
+// exactly the pixels of the larger fan.
+QPainterPath LitFan(int FromSegment, int ToSegment) {
+  constexpr double kReach = 200.0;  // every chord of the fan stays outside the ring
+  QPainterPath fan(kCentre);
+  for (int k = FromSegment; k <= ToSegment; ++k) {
+    fan.lineTo(Polar(kReach, k * kSegmentDegrees));
+  }
+  fan.closeSubpath();
+  return fan;
+}
+
 }  // namespace
 
 TFacePictures::TFacePictures(qreal DevicePixelRatio) {
   const QSize size(kSize, kSize);
   FDial = NewPicture(DevicePixelRatio, size);
   FBlueRing = NewPicture(DevicePixelRatio, size);
-  FRedRing = NewPicture(DevicePixelRatio, size);
   {
     QPainter p(&FDial);
     p.setRenderHint(QPainter::Antialiasing);
@@ -137,28 +151,60 @@ TFacePictures::TFacePictures(qreal DevicePixelRatio) {
     p.setRenderHint(QPainter::Antialiasing);
     DrawRing(p, QColor(120, 200, 255), QColor(20, 120, 255), true);
   }
-  {
-    QPainter p(&FRedRing);
-    p.setRenderHint(QPainter::Antialiasing);
-    DrawRing(p, QColor(255, 112, 96), QColor(228, 28, 24), true);
-  }
 }
 
 void TFacePictures::Paint(QPainter& Painter, int Second) const {
   Painter.drawPixmap(0, 0, FDial);
   if (Second == 0) {
-    Painter.drawPixmap(0, 0, FRedRing);
+    Painter.drawPixmap(0, 0, RedRing());
     return;
   }
-  // The lit part: a pie from 12 o'clock clockwise over Second sixths of a minute. Its edges fall in the
-  // gaps between segments, so the clip needs no antialiasing.
-  QPainterPath pie(kCentre);
-  pie.arcTo(Circle(kSize), QtAngle(0), -Second * kSegmentDegrees);
-  pie.closeSubpath();
+  // Drawn in bands of a few rows: under a clip that is not a rectangle, the paint engine hands a large
+  // blend to a pool of threads, which would wake them every time a face is composed.
   Painter.save();
-  Painter.setClipPath(pie);
-  Painter.drawPixmap(0, 0, FBlueRing);
+  Painter.setClipPath(LitFan(0, Second));
+  const int bandRows = std::max(1, static_cast<int>(24 / FDial.devicePixelRatio()));
+  for (int top = 0; top < kSize; top += bandRows) {
+    const QRect band(0, top, kSize, std::min(bandRows, kSize - top));
+    Painter.drawPixmap(band.topLeft(), FBlueRing, DeviceRect(band));
+  }
   Painter.restore();
+}
+
+void TFacePictures::PaintNextSegment(QPainter& Painter, int Second) const {
+  const int segment = Second - 1;
+  Painter.save();
+  Painter.setClipPath(LitFan(segment, segment + 1));
+  const QRect box = SegmentBox(segment);
+  Painter.drawPixmap(box.topLeft(), FBlueRing, DeviceRect(box));
+  Painter.restore();
+}
+
+QRect TFacePictures::SegmentBox(int Index) {
+  // The segment with its glow, rounded out to whole pixels.
+  return Segment(Index).boundingRect().adjusted(-2, -2, 2, 2).toAlignedRect();
+}
+
+QRegion TFacePictures::RingArea() {
+  // Everything inside the square that fits within the ring is the same on every picture.
+  const double inner = (kRingInner - 3) / std::numbers::sqrt2;
+  const QRect within = QRectF(kCentre.x() - inner, kCentre.y() - inner, 2 * inner, 2 * inner).toRect();
+  return QRegion(Circle(kRingOuter + 2).toAlignedRect()).subtracted(within.adjusted(1, 1, -1, -1));
+}
+
+QRectF TFacePictures::DeviceRect(const QRect& Rect) const {
+  const qreal ratio = FDial.devicePixelRatio();
+  return {Rect.x() * ratio, Rect.y() * ratio, Rect.width() * ratio, Rect.height() * ratio};
+}
+
+const QPixmap& TFacePictures::RedRing() const {
+  if (FRedRing.isNull()) {  // seen once a minute at most: drawn when first needed
+    FRedRing = NewPicture(FDial.devicePixelRatio(), QSize(kSize, kSize));
+    QPainter p(&FRedRing);
+    p.setRenderHint(QPainter::Antialiasing);
+    DrawRing(p, QColor(255, 112, 96), QColor(228, 28, 24), true);
+  }
+  return FRedRing;
 }
 
 QPixmap TFacePictures::Picture(int Second) const {

@@ -2,6 +2,7 @@
 
 #include <QPixmap>
 #include <QRect>
+#include <QRegion>
 
 class QPainter;
 
@@ -11,7 +12,7 @@ class QPainter;
 // pictures 1..59 the first s segments from 12 o'clock clockwise are bright blue and the rest dark grey;
 // picture 0 has all 60 red. The 60 pictures share everything but the lit part of the ring, so they are
 // kept as three layers (the dial with a dark ring, a blue ring, a red ring) and composed when painted:
-// about 1 MB instead of 60 full pictures.
+// about 1 MB instead of 60 full pictures. The red ring, seen once a minute, is drawn when first needed.
 class TFacePictures {
  public:
   static constexpr int kSize = 260;
@@ -24,13 +25,25 @@ class TFacePictures {
 
   // Paints face picture Second with its top-left corner at 0, 0.
   void Paint(QPainter& Painter, int Second) const;
+  // Turns face picture Second - 1 (1..58) into picture Second by lighting one more segment: the same
+  // pixels as Paint(Second), drawn inside SegmentBox(Second - 1) only.
+  void PaintNextSegment(QPainter& Painter, int Second) const;
+  // The pixels segment Index (0..59) and its glow may touch.
+  static QRect SegmentBox(int Index);
+  // The pixels in which two face pictures may differ: the ring with its glow.
+  static QRegion RingArea();
+
+  qreal DevicePixelRatio() const { return FDial.devicePixelRatio(); }
   // Face picture Second as one picture.
   QPixmap Picture(int Second) const;
 
  private:
+  QRectF DeviceRect(const QRect& Rect) const;
+  const QPixmap& RedRing() const;
+
   QPixmap FDial;
   QPixmap FBlueRing;
-  QPixmap FRedRing;
+  mutable QPixmap FRedRing;
 };
 
 // The second lamp: a small bright-blue rectangle, 30 x 20.

@@ -1,16 +1,21 @@
 #include "clock/FaceImage.h"
 
-#include <QPainter>
+#include "clock/FaceView.h"
 
-#include "assets/FacePictures.h"
-
-TFaceImage::TFaceImage(const TFacePictures& Pictures, int Second, QWidget* Parent)
-    : QWidget(Parent), FPictures(Pictures), FSecond(Second) {
-  setAttribute(Qt::WA_OpaquePaintEvent);  // the picture covers its whole area
-  resize(TFacePictures::kSize, TFacePictures::kSize);
+TFaceImage::TFaceImage(TFaceView& View, int Second, QObject* Owner)
+    : QObject(Owner), FView(&View), FSecond(Second) {
 }
 
-void TFaceImage::paintEvent(QPaintEvent* /*Event*/) {
-  QPainter painter(this);
-  FPictures.Paint(painter, FSecond);
+TFaceImage::~TFaceImage() {
+  SetVisible(false);
+}
+
+void TFaceImage::SetVisible(bool Value) {
+  if (Value == FVisible) {
+    return;
+  }
+  FVisible = Value;
+  if (FView != nullptr) {
+    FView->SetPictureVisible(FSecond, Value);
+  }
 }

@@ -1,20 +1,27 @@
 #pragma once
 
-#include <QWidget>
+#include <QObject>
+#include <QPointer>
 
-class TFacePictures;
+class TFaceView;
 
-// A picture control that shows one face picture. The main window holds 60 of them, one per second.
-class TFaceImage final : public QWidget {
+// A picture control of the main window that holds one face picture. The main window holds 60 of them,
+// one per second, stacked at the same place with a lower second above a higher one. They are not
+// widgets of their own: the face view (TFaceView) shows the one on top among those visible, so that
+// showing one and hiding another repaints only the pixels in which the two pictures differ.
+class TFaceImage final : public QObject {
  public:
-  TFaceImage(const TFacePictures& Pictures, int Second, QWidget* Parent);
+  TFaceImage(TFaceView& View, int Second, QObject* Owner);
+  ~TFaceImage() override;  // a freed picture leaves the face as if hidden
 
   int Second() const { return FSecond; }
-
- protected:
-  void paintEvent(QPaintEvent* Event) override;
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool Value);
+  void Show() { SetVisible(true); }
+  void Hide() { SetVisible(false); }
 
  private:
-  const TFacePictures& FPictures;
+  QPointer<TFaceView> FView;
   const int FSecond;
+  bool FVisible = false;
 };

@@ -8,6 +8,7 @@
 
 #include "assets/FacePictures.h"
 #include "clock/FaceImage.h"
+#include "clock/FaceView.h"
 #include "control/WControl.h"
 #include "core/Finally.h"
 #include "core/TimeText.h"
@@ -94,6 +95,8 @@ void TFrmMain::CreateControls() {
   const QRect dateWindow = TFacePictures::kDateWindow.translated(kFacePos).adjusted(2, 4, -2, -4);
   const QRect digitWindow = TFacePictures::kDigitWindow.translated(kFacePos);
   constexpr auto centred = Qt::AlignCenter;
+  FFaceView = new TFaceView(this);  // made first, so that every other control lies above the face
+  FFaceView->move(kFacePos);
   TimeDspLbl = NewLabel(this, zero, {57, 121, 166, 41}, PixelFont(u"Arial", 32), 0xFFFFFF, centred, true);
   const QPixmap lamp = LampPicture(devicePixelRatioF());
   const int lampLefts[] = {91, 112, 132, 152, 172};
@@ -128,13 +131,11 @@ void TFrmMain::FormCreate() {
   // The window opens centred unless the settings file places it.
   PlaceFromSettings(this, "FormMainLeft", "FormMainTop", kOuterSize, TMissingKey::CentresWindow);
 
-  // Each new picture lies above those made before it: picture 0 ends on top, 59 at the bottom.
+  // The pictures lie stacked at the face's place, picture 0 on top and 59 at the bottom; all hidden.
   FPictures = std::make_unique<TFacePictures>(devicePixelRatioF());
+  FFaceView->SetPictures(FPictures.get());
   for (int s = kFaceCount - 1; s >= 0; --s) {
-    auto* image = new TFaceImage(*FPictures, s, this);
-    image->move(kFacePos);
-    image->hide();
-    FFaceImages[static_cast<size_t>(s)] = image;
+    FFaceImages[static_cast<size_t>(s)] = new TFaceImage(*FFaceView, s, this);
   }
   ClockTimer->SetEnabled(true);
   for (QWidget* control : {TimeDspLbl, SecLed1, SecLed2, SecLed3, SecLed4, SecLed5, DateLbl, WeekLbl,
@@ -155,6 +156,7 @@ void TFrmMain::ReleaseFaces() {
     delete image;
     image = nullptr;
   }
+  FFaceView->SetPictures(nullptr);
   FPictures.reset();
 }
 
@@ -169,7 +171,6 @@ void TFrmMain::ClockTimerTimer(QObject* /*Sender*/) {
 
   const TLocalTime now = FLocalClock->Now();
   const int s = now.Second;
-  const int p = s == 0 ? kFaceCount - 1 : s - 1;
   if (s == FState.FLastSec) {
     return;
   }
@@ -179,10 +180,16 @@ void TFrmMain::ClockTimerTimer(QObject* /*Sender*/) {
   } catch (...) {
     TimeDspLbl->setText(FormatHms(now.Hour, now.Minute, s));
   }
-  // Only the picture of the previous second is hidden; no other picture is touched.
+  // The picture shown until now is hidden: in steady running the previous second's, after seconds
+  // without a tick (a stalled main thread, the wall clock set) whichever it is.
   const auto swapFace = [&] {
-    FFaceImages[static_cast<size_t>(s)]->show();
-    FFaceImages[static_cast<size_t>(p)]->hide();
+    TFaceImage* const current = FFaceImages[static_cast<size_t>(s)];
+    current->Show();
+    for (TFaceImage* image : FFaceImages) {
+      if (image != current && image->Visible()) {
+        image->Hide();
+      }
+    }
   };
   try {
     swapFace();
@@ -245,14 +252,19 @@ void TFrmMain::ShowSecLamps() {
   if (digit < 0) {
     return;
   }
-  // Through each group of five seconds the lit lamps count 1, 2, 3, 4, 5; SecLed1 is never hidden.
-  QLabel* const lampOf[] = {SecLed5, nullptr, SecLed2, SecLed3, SecLed4};
-  if (const int phase = digit % 5; phase == 1) {
-    for (QLabel* lamp : {SecLed2, SecLed3, SecLed4, SecLed5}) {
-      lamp->hide();
-    }
-  } else {
-    lampOf[phase]->show();
+  // Through each group of five seconds the lit lamps count 1, 2, 3, 4, 5; SecLed1 is never hidden. In
+  // steady running each second lights one lamp more; setting the whole count keeps the lamps right
+  // after seconds without a tick as well.
+  QLabel* const lamps[] = {SecLed1, SecLed2, SecLed3, SecLed4, SecLed5};
+  const int phase = digit % 5;
+  FLampsCounting = FLampsCounting || phase == 1;
+  if (!FLampsCounting) {
+    lamps[(phase + 4) % 5]->show();  // until then all five stay lit, as at start-up
+    return;
+  }
+  const int lit = phase == 0 ? 5 : phase;
+  for (int i = 1; i < 5; ++i) {
+    lamps[i]->setVisible(i < lit);
   }
 }
 

@@ -11,6 +11,7 @@
 class QLabel;
 class TFaceImage;
 class TFacePictures;
+class TFaceView;
 class TLocalClock;
 class TSVATimer;
 struct TLocalTime;
@@ -49,6 +50,8 @@ class TFrmMain : public QWidget {
 
   // The face picture control of second S (nullptr once the pictures are freed).
   TFaceImage* FaceImage(int S) const { return FFaceImages[static_cast<size_t>(S)]; }
+  // Where the face pictures show, at Image1's place.
+  TFaceView* FaceView() const { return FFaceView; }
 
   // Controls, named as on the form.
   QLabel* TimeDspLbl = nullptr;
@@ -80,10 +83,14 @@ class TFrmMain : public QWidget {
   void ReleaseFaces();
 
   TClockState FState;
+  TFaceView* FFaceView = nullptr;
   std::array<TFaceImage*, kFaceCount> FFaceImages{};
   std::unique_ptr<TFacePictures> FPictures;
   const TLocalClock* FLocalClock;
   bool FDateShown = false;  // the first run of ShowDateWeek writes the date whatever the label shows
+  // From the first second ending in 1 or 6 on, the lamps count the seconds of their group of five;
+  // before it they stay as they started (all lit) but for the lamp each second shows.
+  bool FLampsCounting = false;
   TOuterSizeKeeper FOuterSize{kOuterSize};
 };
 

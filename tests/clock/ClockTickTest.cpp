@@ -9,7 +9,9 @@
 
 #include "FakeLocalClock.h"
 #include "TempDir.h"
+#include "assets/FacePictures.h"
 #include "clock/FaceImage.h"
+#include "clock/FaceView.h"
 #include "clock/wMain.h"
 #include "timer/SVATimer.h"
 
@@ -39,7 +41,7 @@ class ClockTickTest : public ::testing::Test {
   std::vector<int> VisibleFaces() const {
     std::vector<int> visible;
     for (int s = 0; s < TFrmMain::kFaceCount; ++s) {
-      if (FForm.FaceImage(s)->isVisibleTo(&FForm)) {
+      if (FForm.FaceImage(s)->Visible()) {
         visible.push_back(s);
       }
     }

@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# The clock beside its floors, each program on an X server of its own, all four started together so that
+# every ratio compares figures of the same round:
+#   clock mode          tavendry                    beside  bare_timer         (15 ms poll, a time label
+#                                                                               over a 260 x 260 picture)
+#   timer mode running  tavendry, F2 then Ctrl+KP8  beside  bare_timer tenths  (the same plus a 100 ms
+#                                                                               tenths label)
+# For each program: processor time (% of a core), wake-ups per second (voluntary context switches of all
+# its threads), peak resident memory, threads. Then start-up to the first painted face (clock_probe)
+# beside the floor's first painted picture, alternating, on one more server.
+# The pointer is parked in a corner of each screen, away from every window: a pointer over the clock
+# makes Qt ask the server where it is whenever a control is shown or hidden, which the floor never pays.
+#
+# usage: bench/side_by_side.sh [BUILD_DIR=build] [SECONDS=30] [RUNS=3] [STARTS=10]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$(realpath "${1:-build}") seconds=${2:-30} runs=${3:-3} starts=${4:-10}
+for program in src/tavendry bench/bare_timer bench/clock_probe; do
+  [ -x "$build/$program" ] || { echo "missing $build/$program" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+servers=()
+cleanup() {
+  for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# new_server NAME: starts an X server that picks a free display itself; sets $display.
+new_server() {
+  local fifo="$work/$1.displayfd"
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  servers+=($!)
+  read -r number <"$fifo"
+  display=":$number"
+}
+
+# Processor time in ns of all threads, from the scheduler's own account (finer than the 10 ms ticks of
+# /proc/PID/stat, which a clock at half a per cent of a core would hardly move).
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%d\n", n }'; }
+wakeups() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n }'; }
+peak_kb() { awk '/VmHWM/ { print $2 }' "/proc/$1/status"; }
+threads() { ls "/proc/$1/task" | wc -l; }
+
+names=(clock clock_floor timer timer_floor)
+declare -A display_of
+for name in "${names[@]}"; do
+  new_server "$name"
+  display_of[$name]=$display
+  DISPLAY=$display xdotool mousemove 1279 799
+done
+new_server startup
+startup_display=$display
+
+results="$work/results"
+: >"$results"
+echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"
+for run in $(seq 1 "$runs"); do
+  declare -A pid_of
+  mkdir -p "$work/cwd"
+  cd "$work/cwd"
+  DISPLAY=${display_of[clock]} "$build/src/tavendry" 2>/dev/null &
+  pid_of[clock]=$!
+  DISPLAY=${display_of[timer]} "$build/src/tavendry" 2>/dev/null &
+  pid_of[timer]=$!
+  DISPLAY=${display_of[clock_floor]} "$build/bench/bare_timer" 2>/dev/null &
+  pid_of[clock_floor]=$!
+  DISPLAY=${display_of[timer_floor]} "$build/bench/bare_timer" tenths 2>/dev/null &
+  pid_of[timer_floor]=$!
+  cd - >/dev/null
+  DISPLAY=${display_of[timer]} timeout 20 xdotool search --sync --onlyvisible --name '^Tavendry$' >/dev/null
+  sleep 2
+  DISPLAY=${display_of[timer]} xdotool key F2 ctrl+KP_8
+  DISPLAY=${display_of[timer]} xdotool mousemove 1279 799
+  sleep 2
+  declare -A cpu0 wake0
+  for name in "${names[@]}"; do
+    cpu0[$name]=$(cpu_ns "${pid_of[$name]}") wake0[$name]=$(wakeups "${pid_of[$name]}")
+  done
+  t0=$(date +%s.%N)
+  sleep "$seconds"
+  t1=$(date +%s.%N)
+  for name in "${names[@]}"; do
+    pid=${pid_of[$name]}
+    echo "$run $name $(($(cpu_ns "$pid") - cpu0[$name])) $(($(wakeups "$pid") - wake0[$name])) $(peak_kb "$pid") $(threads "$pid") $t0 $t1" >>"$results"
+  done
+  load=$(cut -d' ' -f1 /proc/loadavg)
+  for name in "${names[@]}"; do kill "${pid_of[$name]}"; done
+  wait "${pid_of[@]}" 2>/dev/null || true
+  awk -v run="$run" -v load="$load" '$1 == run {
+      e = $8 - $7; cpu[$2] = 100 * $3 / 1e9 / e; wake[$2] = $4 / e }
+    END { printf "run %d (load %s): clock %.2f%% %.1f/s vs floor %.2f%% %.1f/s = %.2f x; timer %.2f%% %.1f/s vs floor %.2f%% %.1f/s = %.2f x\n",
+      run, load, cpu["clock"], wake["clock"], cpu["clock_floor"], wake["clock_floor"], cpu["clock"] / cpu["clock_floor"],
+      cpu["timer"], wake["timer"], cpu["timer_floor"], wake["timer_floor"], cpu["timer"] / cpu["timer_floor"] }' "$results"
+done
+
+# Start-up: the clock and the floor alternate, so that both meet the same caches and the same load.
+starts_file="$work/starts"
+: >"$starts_file"
+for i in $(seq 0 "$starts"); do
+  for program in clock floor; do
+    if [ $program = clock ]; then
+      command=("$build/bench/clock_probe" startup)
+    else
+      command=("$build/bench/bare_timer" startup)
+    fi
+    ms=$(cd "$work/cwd" && DISPLAY=$startup_display python3 -c 'import subprocess, sys, time
+t = time.monotonic_ns()
+sys.stdout.write(subprocess.run(sys.argv[1:] + [str(t)], capture_output=True, text=True).stdout)' "${command[@]}")
+    [ "$i" = 0 ] || echo "$program $ms" >>"$starts_file"  # the first round is cold
+  done
+done
+
+echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
+python3 - "$results" "$starts_file" <<'EOF'
+import statistics, sys
+results, starts = sys.argv[1], sys.argv[2]
+rows = {}
+for line in open(results):
+    run, name, ticks, wake, peak, threads, t0, t1 = line.split()
+    e = float(t1) - float(t0)
+    rows.setdefault(name, []).append(dict(cpu=100 * int(ticks) / 1e9 / e, wake=int(wake) / e,
+                                          rss=int(peak) / 1024, threads=int(threads), run=run))
+def spread(values, unit=""):
+    return f"{statistics.median(values):.2f}{unit} ({min(values):.2f}-{max(values):.2f})"
+def ratios(a, b, key):
+    return [x[key] / y[key] for x, y in zip(rows[a], rows[b]) if y[key] > 0]
+print(f"\nmedians over {len(rows['clock'])} runs (min-max):")
+print(f"{'':22}{'CPU % of a core':>24}{'wake-ups/s':>24}{'peak RSS MB':>24}{'threads':>10}")
+for name in ("clock", "clock_floor", "timer", "timer_floor"):
+    r = rows[name]
+    print(f"{name:22}{spread([x['cpu'] for x in r]):>24}{spread([x['wake'] for x in r]):>24}"
+          f"{spread([x['rss'] for x in r]):>24}{statistics.median([x['threads'] for x in r]):>10}")
+for mode in ("clock", "timer"):
+    floor = mode + "_floor"
+    print(f"{mode} mode / its floor, per run: CPU {spread(ratios(mode, floor, 'cpu'), ' x')}, "
+          f"wake-ups {spread(ratios(mode, floor, 'wake'), ' x')}, peak RSS {spread(ratios(mode, floor, 'rss'), ' x')}")
+times = {}
+for line in open(starts):
+    program, ms = line.split()
+    times.setdefault(program, []).append(float(ms))
+if times:
+    c, f = times["clock"], times["floor"]
+    print(f"start-up to the first painted face: clock {spread(c, ' ms')}, floor {spread(f, ' ms')}, "
+          f"ratio of medians {statistics.median(c) / statistics.median(f):.2f} x over {len(c)} warm starts each")
+EOF
