@@ -1,7 +1,8 @@
 // Thread timer figures, measured with the real TSVATimer on a real event loop.
 //
 // 1. Drift: a 100 ms timer counts its ticks for DURATION seconds while the main thread is blocked for
-//    300 ms every 2 s. Drift = ticks × 100 ms − the monotonic time from enabling to the last tick.
+//    300 ms every 2 s. Drift = ticks × 100 ms − the monotonic time from enabling to the last tick. Once
+//    alone, once beside a 15 ms timer re-enabled in each tick (the clock's), on whose wake-ups it rides.
 // 2. Spacing: a 15 ms timer on an idle main thread, plain and re-enabled inside each tick (as the clock
 //    tick does); p50 and p99 of the time between ticks.
 //
@@ -39,7 +40,16 @@ void RunFor(int seconds) {
   QCoreApplication::exec();
 }
 
-void Drift(int seconds) {
+// With Carrier, a 15 ms timer re-enabled in each tick runs beside it, as the clock's tick runs beside the
+// stopwatch: the 100 ms timer then rides on its wake-ups.
+void Drift(int seconds, bool carrier) {
+  TSVATimer clock(nullptr);
+  clock.SetInterval(15);
+  clock.SetOnTimer([&](QObject*) {
+    clock.SetEnabled(false);
+    clock.SetEnabled(true);
+  });
+  clock.SetEnabled(carrier);
   TSVATimer timer(nullptr);
   int64_t ticks = 0;
   double worst = 0;
@@ -59,7 +69,8 @@ void Drift(int seconds) {
   timer.SetEnabled(true);
   RunFor(seconds);
   const double drift = static_cast<double>(ticks) * 100.0 - Ms(last - start);
-  std::printf("drift: 100 ms timer, %d s, main thread blocked 300 ms every 2 s\n", seconds);
+  std::printf("drift: 100 ms timer%s, %d s, main thread blocked 300 ms every 2 s\n",
+              carrier ? " beside a 15 ms clock tick" : "", seconds);
   std::printf(
       "  ticks %lld, ticks x 100 ms - elapsed at the last tick: %+.2f ms (worst at any tick %.2f ms)\n",
       static_cast<long long>(ticks), drift, worst);
@@ -98,7 +109,8 @@ int main(int argc, char* argv[]) {
   QCoreApplication application(argc, argv);
   const int driftSeconds = argc > 1 ? std::atoi(argv[1]) : 60;
   const int spacingSeconds = argc > 2 ? std::atoi(argv[2]) : 20;
-  Drift(driftSeconds);
+  Drift(driftSeconds, false);
+  Drift(driftSeconds, true);
   Spacing(spacingSeconds, false);
   Spacing(spacingSeconds, true);
   return 0;

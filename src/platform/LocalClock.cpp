@@ -18,12 +18,25 @@ class TSystemLocalClock final : public TLocalClock {
       tzset();
 #endif
       FZoneReadAt = now;
+      FLastSecond = {};
     }
-    return LocalTimeAt(now);
+    // The clock's tick asks about 66 times a second: within one second the date and time are those
+    // already worked out (the zone rules change no offset in the middle of a second).
+    const auto second = std::chrono::floor<std::chrono::seconds>(now);
+    if (second != FLastSecond) {
+      FLast = LocalTimeAt(second);
+      FLastSecond = second;
+    }
+    TLocalTime result = FLast;
+    result.Millisecond =
+        static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now - second).count());
+    return result;
   }
 
  private:
   mutable std::chrono::system_clock::time_point FZoneReadAt{};
+  mutable std::chrono::system_clock::time_point FLastSecond{};
+  mutable TLocalTime FLast;
 };
 
 }  // namespace

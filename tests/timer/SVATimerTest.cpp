@@ -2,8 +2,11 @@
 #include "timer/SVATimerFd.h"
 #include "timer/SVATimerThread.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QSocketNotifier>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -12,6 +15,8 @@
 
 #include <stdexcept>
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -303,5 +308,90 @@ INSTANTIATE_TEST_SUITE_P(
                                     return std::make_unique<TSVATimerThread>(owner);
                                   }}),
     [](const ::testing::TestParamInfo<TWorkerCase>& worker) { return std::string(worker.param.Name); });
+
+}  // namespace
+
+namespace {
+
+// Counts the passes of the event loop: ticks handled in the same pass shared one wake-up.
+class TPassCounter {
+ public:
+  TPassCounter() {
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &FContext,
+                     [this] { ++Passes; });
+  }
+  int Passes = 0;
+
+ private:
+  QObject FContext;
+};
+
+TSVATimerWorkerFactory TimerFdFactory() {
+  return [](TSVATimer& owner) -> std::unique_ptr<TSVATimerWorker> {
+    return std::make_unique<TSVATimerFd>(owner, TSVATimerFd::CreateTimerFd());
+  };
+}
+
+// A timer of 40 ms beside one of 5 ms that re-enables itself in every tick, as the clock's does: the
+// slow timer's ticks come in the wake-ups of the fast one, and their number stays true to the time that
+// passed. Once the fast timer stops, the slow one ticks on by itself.
+TEST(SVATimerFdTest, ASlowTimerRidesOnTheWakeUpsOfAFastOne) {
+  TPassCounter loop;
+  TSVATimer fast(nullptr, TimerFdFactory());
+  TSVATimer slow(nullptr, TimerFdFactory());
+  int fastPass = -1;
+  int shared = 0;
+  int alone = 0;
+  fast.SetInterval(5);
+  fast.SetOnTimer([&](QObject*) {
+    fast.SetEnabled(false);
+    fastPass = loop.Passes;
+    fast.SetEnabled(true);
+  });
+  fast.SetEnabled(true);
+  slow.SetInterval(40);
+  slow.SetOnTimer([&](QObject*) { ++(loop.Passes == fastPass ? shared : alone); });
+  QElapsedTimer elapsed;
+  slow.SetEnabled(true);
+  elapsed.start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shared + alone >= 25; }, 20000));
+  const int64_t periods = elapsed.elapsed() / 40;
+  EXPECT_GT(shared, alone);
+  EXPECT_GE(shared + alone, periods - 1);  // a tick is at most one fast period late: no drift
+  EXPECT_LE(shared + alone, periods + 1);  // and never early
+  fast.SetEnabled(false);
+  const int before = shared + alone;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return alone + shared >= before + 3; }, 20000));
+}
+
+// After a long stall of the main thread every period that fell due is delivered, one per pass of the
+// event loop, so that other events (a key, a repaint) are served while the timer catches up.
+TEST(SVATimerFdTest, AfterAStallTheMissedPeriodsComeWithoutStarvingOtherEvents) {
+  TSVATimer timer(nullptr, TimerFdFactory());
+  int ticks = 0;
+  timer.SetInterval(4);
+  timer.SetOnTimer([&](QObject*) { ++ticks; });
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  QSocketNotifier key(pipeFds[0], QSocketNotifier::Read);
+  int ticksWhenKeyServed = -1;
+  QObject::connect(&key, &QSocketNotifier::activated, [&] {
+    char byte = 0;
+    EXPECT_EQ(read(pipeFds[0], &byte, 1), 1);
+    ticksWhenKeyServed = ticks;
+  });
+  QElapsedTimer elapsed;
+  timer.SetEnabled(true);
+  elapsed.start();
+  BlockMainThread(2000);  // about 500 periods
+  EXPECT_EQ(write(pipeFds[1], "k", 1), 1);
+  const int64_t owed = elapsed.elapsed() / 4;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= owed; }, 20000));
+  EXPECT_GE(ticksWhenKeyServed, 0);
+  EXPECT_LT(ticksWhenKeyServed, owed / 2);  // served early in the catching up, not after it
+  timer.SetEnabled(false);
+  close(pipeFds[0]);
+  close(pipeFds[1]);
+}
 
 }  // namespace
