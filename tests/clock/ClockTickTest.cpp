@@ -110,6 +110,36 @@ TEST_F(ClockTickTest, LampsAndFaceOverAWholeMinute) {
   }
 }
 
+// After seconds without a tick (a main thread stalled for a minute, the wall clock set back) the face
+// and the lamps show the current second at once: no picture of a second before the stall stays on top,
+// and the lamps show the count of the current second.
+TEST_F(ClockTickTest, AfterSkippedSecondsTheFaceAndLampsShowTheCurrentSecond) {
+  struct TCase {
+    int FromMinute, FromSecond;
+    int ToMinute, ToSecond;
+    int Lamps;
+  };
+  const TCase cases[] = {
+      {0, 3, 1, 7, 2},    // a stall of a minute and four seconds
+      {0, 58, 2, 1, 1},   // over second 0
+      {0, 9, 59, 4, 4},   // the wall clock set back
+      {0, 12, 0, 20, 5},  // a stall of eight seconds
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.ToSecond);
+    Tick(10, 0, 1);  // from a second ending in 1 on, the lamps count
+    for (int s = 2; s <= c.FromSecond; ++s) {
+      Tick(10, c.FromMinute, s);
+    }
+    Tick(10, c.ToMinute, c.ToSecond);
+    EXPECT_EQ(VisibleFaces(), std::vector<int>{c.ToSecond});
+    EXPECT_EQ(LitLamps(), c.Lamps);
+    Tick(10, c.ToMinute, c.ToSecond + 1);  // and steady running goes on from there
+    EXPECT_EQ(VisibleFaces(), std::vector<int>{c.ToSecond + 1});
+    EXPECT_EQ(LitLamps(), c.Lamps % 5 + 1);
+  }
+}
+
 TEST_F(ClockTickTest, FirstActingTickWritesTheDateWhateverTheLabelShows) {
   // The design text "12/23" names the 23rd; on the 23rd of January it must still become "1/23".
   TickAt({2026, 1, 23, 5, 7, 5, 9, 0});
