@@ -23,6 +23,13 @@
 
 namespace {
 
+// Processor time of this process so far, all threads.
+int64_t ProcessCpuNs() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return int64_t{ts.tv_sec} * 1000000000 + ts.tv_nsec;
+}
+
 int64_t MonotonicNs() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -52,7 +59,8 @@ class TPicture final : public QLabel {
   void paintEvent(QPaintEvent* event) override {
     QLabel::paintEvent(event);
     if (FLaunchNs != 0) {
-      std::printf("%.1f\n", static_cast<double>(MonotonicNs() - FLaunchNs) / 1e6);
+      std::printf("%.1f %.1f\n", static_cast<double>(MonotonicNs() - FLaunchNs) / 1e6,
+                  static_cast<double>(ProcessCpuNs()) / 1e6);
       std::fflush(stdout);
       FLaunchNs = 0;
       QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);

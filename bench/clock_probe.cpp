@@ -21,6 +21,13 @@
 
 namespace {
 
+// Processor time of this process so far, all threads.
+int64_t ProcessCpuNs() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return int64_t{ts.tv_sec} * 1000000000 + ts.tv_nsec;
+}
+
 int64_t NowNs(clockid_t clock) {
   timespec ts{};
   clock_gettime(clock, &ts);
@@ -34,7 +41,8 @@ class TFirstFacePaint final : public QObject {
     const auto* face = dynamic_cast<TFaceView*>(watched);
     if (event->type() == QEvent::Paint && face != nullptr && face->ShownSecond() >= 0 && !FDone) {
       FDone = true;
-      std::printf("%.1f\n", static_cast<double>(NowNs(CLOCK_MONOTONIC) - FLaunchNs) / 1e6);
+      std::printf("%.1f %.1f\n", static_cast<double>(NowNs(CLOCK_MONOTONIC) - FLaunchNs) / 1e6,
+                  static_cast<double>(ProcessCpuNs()) / 1e6);
       std::fflush(stdout);
       QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     }

@@ -7,7 +7,8 @@
 #                                                                               tenths label)
 # For each program: processor time (% of a core), wake-ups per second (voluntary context switches of all
 # its threads), peak resident memory, threads. Then start-up to the first painted face (clock_probe)
-# beside the floor's first painted picture, alternating, on one more server.
+# beside the floor's first painted picture, alternating, on one more server: the time from exec and the
+# processor time the process spent until then (less at the mercy of other programs on a busy machine).
 # The pointer is parked in a corner of each screen, away from every window: a pointer over the clock
 # makes Qt ask the server where it is whenever a control is shown or hidden, which the floor never pays.
 #
@@ -140,12 +141,16 @@ for mode in ("clock", "timer"):
     floor = mode + "_floor"
     print(f"{mode} mode / its floor, per run: CPU {spread(ratios(mode, floor, 'cpu'), ' x')}, "
           f"wake-ups {spread(ratios(mode, floor, 'wake'), ' x')}, peak RSS {spread(ratios(mode, floor, 'rss'), ' x')}")
-times = {}
+times, cpu = {}, {}
 for line in open(starts):
-    program, ms = line.split()
-    times.setdefault(program, []).append(float(ms))
+    fields = line.split()
+    if len(fields) != 3:
+        continue
+    times.setdefault(fields[0], []).append(float(fields[1]))
+    cpu.setdefault(fields[0], []).append(float(fields[2]))
 if times:
-    c, f = times["clock"], times["floor"]
-    print(f"start-up to the first painted face: clock {spread(c, ' ms')}, floor {spread(f, ' ms')}, "
-          f"ratio of medians {statistics.median(c) / statistics.median(f):.2f} x over {len(c)} warm starts each")
+    for what, values in (("time", times), ("processor time", cpu)):
+        c, f = values["clock"], values["floor"]
+        print(f"start-up to the first painted face, {what}: clock {spread(c, ' ms')}, floor {spread(f, ' ms')}, "
+              f"ratio of medians {statistics.median(c) / statistics.median(f):.2f} x over {len(c)} warm starts each")
 EOF

@@ -54,7 +54,7 @@ for _ in $(seq 0 "$runs"); do
   times+=("$(python3 -c 'import subprocess, sys, time
 t = time.monotonic_ns()
 sys.stdout.write(subprocess.run([sys.argv[1], "startup", str(t)], capture_output=True, text=True).stdout)' \
-    "$build/bench/clock_probe")")
+    "$build/bench/clock_probe" | cut -d' ' -f1)")
 done
 # The first start is cold (files not yet cached); the rest are warm.
 printf '%s\n' "${times[@]:1}" | sort -n | awk -v cold="${times[0]}" '{ v[NR] = $1 } END {

@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QLabel>
 
+#include <functional>
+
 #include "control/HotKeyDispatcher.h"
 
 #include "assets/PanelPictures.h"
@@ -18,6 +20,7 @@
 #include "timer/SVATimer.h"
 #include "widgets/BindClick.h"
 #include "widgets/ClickArea.h"
+#include "widgets/FirstPaint.h"
 #include "widgets/LevelMeter.h"
 #include "widgets/PictBtn.h"
 
@@ -35,10 +38,11 @@ QWidget* NewPanel(QWidget* parent, const QRect& place, const QColor& colour) {
   return panel;
 }
 
-// A picture control that fills its parent.
-QLabel* NewImage(QWidget* parent, const QPixmap& picture) {
+// A picture control that fills its parent. Its picture is drawn when first needed on screen (or once
+// the program has settled), so that drawing it does not hold up the clock's first face.
+QLabel* NewImage(QWidget* parent, std::function<QPixmap()> picture) {
   auto* label = new QLabel(parent);
-  label->setPixmap(picture);
+  DrawBeforeFirstPaint(label, [label, picture] { label->setPixmap(picture()); });
   label->setGeometry(QRect(QPoint(0, 0), parent->size()));
   return label;
 }
@@ -75,11 +79,13 @@ TPictureButton* NewKey(QWidget* parent, const QRect& place, TKeyGlyph glyph, con
   key->SetColor(Qt::black);
   key->SetStretch(false);
   key->SetTransparent(false);
-  const TKeyPictures pictures = KeyPictures(glyph, place.size(), dpr);
-  key->SetPicture(pictures.Normal);
-  key->SetPictureLocked(pictures.Locked);
-  key->SetPicturePushed(pictures.Pushed);
-  key->SetPictureDisable(pictures.Disabled);
+  DrawBeforeFirstPaint(key, [key, glyph, size = place.size(), dpr] {
+    const TKeyPictures pictures = KeyPictures(glyph, size, dpr);
+    key->SetPicture(pictures.Normal);
+    key->SetPictureLocked(pictures.Locked);
+    key->SetPicturePushed(pictures.Pushed);
+    key->SetPictureDisable(pictures.Disabled);
+  });
   key->SetGroupIndex(group);
   key->SetDown(down);
   key->setAccessibleName(name);
@@ -124,7 +130,7 @@ const std::array<uint16_t, 19>& TFrmCntrl::HotKeyAtoms() const {
 void TFrmCntrl::CreateTimerPanel(qreal Dpr) {
   ATimerControlPnl = NewPanel(MMPanel1, {0, 0, 285, 315}, Qt::black);
   ATimerControlPnl->hide();
-  Image1 = NewImage(ATimerControlPnl, TimerPanelPicture(Dpr));
+  Image1 = NewImage(ATimerControlPnl, [Dpr] { return TimerPanelPicture(Dpr); });
   AtimerModeBtn1 = NewClickArea(ATimerControlPnl, {3, 5, 141, 43}, QStringLiteral("Clock mode"));
   AtimerStbBtn =
       NewKey(ATimerControlPnl, {37, 58, 68, 68}, TKeyGlyph::Standby, QStringLiteral("Stand-by"), Dpr, 20);
@@ -160,7 +166,7 @@ void TFrmCntrl::CreateTimerPanel(qreal Dpr) {
 
 void TFrmCntrl::CreateClockPanel(qreal Dpr) {
   ClockCntlPnl = NewPanel(this, {0, 0, 285, 315}, Qt::black);
-  Image3 = NewImage(ClockCntlPnl, ClockPanelPicture(Dpr));
+  Image3 = NewImage(ClockCntlPnl, [Dpr] { return ClockPanelPicture(Dpr); });
   AtimerModeBtn2 = NewClickArea(ClockCntlPnl, {144, 0, 141, 43}, QStringLiteral("Timer mode"));
   Label1 = NewText(ClockCntlPnl, QStringLiteral("target time"), {16, 60}, 12, QColor(255, 64, 64));
   AlermTimeLbl = NewText(ClockCntlPnl, QStringLiteral("00:00:00"), {20, 76}, 40, Qt::white);
@@ -184,7 +190,7 @@ void TFrmCntrl::CreateClockPanel(qreal Dpr) {
 
 void TFrmCntrl::CreateCalculatorStrip(qreal Dpr) {
   MMPanel2 = NewPanel(this, {0, 315, 285, 65}, QColor::fromRgb(kBackground));
-  Image2 = NewImage(MMPanel2, StripPicture(Dpr));
+  Image2 = NewImage(MMPanel2, [Dpr] { return StripPicture(Dpr); });
   NrKirikaeBtn2 =
       NewKey(MMPanel2, {5, 5, 277, 54}, TKeyGlyph::TimeCalc, QStringLiteral("Time calculator"), Dpr);
   NrKirikaeBtn2->SetColorChange(false);

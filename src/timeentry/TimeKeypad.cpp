@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/ActionGuard.h"
@@ -53,9 +54,17 @@ class TSegmentField final : public QLabel {
 // The largest seven-segment size at which "88:88:88" fits the display's width with room at the sides.
 QFont SegmentFont(int Width) {
   QFont font(QStringLiteral("7barP"));
-  for (int pixels = 60; pixels > 12; --pixels) {
+  // The width grows in step with the size: measured once at the largest size, the size that fits is
+  // close below the one scaled down from it. Each size measured loads the font anew, so only the last
+  // few sizes are tried.
+  const QString widest = QStringLiteral("88:88:88");
+  font.setPixelSize(60);
+  const qreal atLargest = QFontMetricsF(font).horizontalAdvance(widest);
+  int pixels =
+      atLargest <= Width - 24 ? 60 : std::clamp(static_cast<int>(60 * (Width - 24) / atLargest) + 2, 13, 60);
+  for (; pixels > 12; --pixels) {
     font.setPixelSize(pixels);
-    if (QFontMetricsF(font).horizontalAdvance(QStringLiteral("88:88:88")) <= Width - 24) {
+    if (QFontMetricsF(font).horizontalAdvance(widest) <= Width - 24) {
       break;
     }
   }

@@ -1,0 +1,45 @@
+#include "widgets/FirstPaint.h"
+
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+constexpr int kSettledMs = 1000;
+
+// Lives as a child of the widget, so that work for a widget that is gone never runs.
+class TFirstPaintHook final : public QObject {
+ public:
+  TFirstPaintHook(QWidget* Widget, std::function<void()> Draw) : QObject(Widget), FDraw(std::move(Draw)) {
+    Widget->installEventFilter(this);
+    QTimer::singleShot(kSettledMs, Qt::CoarseTimer, this, [this] { Run(); });
+  }
+
+  bool eventFilter(QObject* /*Watched*/, QEvent* Event) override {
+    if (Event->type() == QEvent::Paint) {
+      Run();  // the paint that follows shows what was just drawn
+    }
+    return false;
+  }
+
+ private:
+  void Run() {
+    if (!FDraw) {
+      return;
+    }
+    parent()->removeEventFilter(this);
+    const std::function<void()> draw = std::move(FDraw);
+    FDraw = nullptr;
+    deleteLater();
+    draw();
+  }
+
+  std::function<void()> FDraw;
+};
+
+}  // namespace
+
+void DrawBeforeFirstPaint(QWidget* Widget, std::function<void()> Draw) {
+  new TFirstPaintHook(Widget, std::move(Draw));
+}
