@@ -47,6 +47,12 @@ cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { 
 wakeups() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n }'; }
 peak_kb() { awk '/VmHWM/ { print $2 }' "/proc/$1/status"; }
 threads() { ls "/proc/$1/task" | wc -l; }
+# per_thread PID: "tid name voluntary-switches", one line a thread.
+per_thread() {
+  for task in /proc/"$1"/task/*; do
+    echo "${task##*/} $(tr ' ' _ <"$task/comm") $(awk '/^voluntary/ { print $2 }' "$task/status")"
+  done 2>/dev/null
+}
 
 names=(clock clock_floor timer timer_floor)
 declare -A display_of
@@ -83,14 +89,24 @@ for run in $(seq 1 "$runs"); do
   for name in "${names[@]}"; do
     cpu0[$name]=$(cpu_ns "${pid_of[$name]}") wake0[$name]=$(wakeups "${pid_of[$name]}")
   done
+  per_thread "${pid_of[clock]}" >"$work/clock.threads0"
+  per_thread "${pid_of[timer]}" >"$work/timer.threads0"
   t0=$(date +%s.%N)
   sleep "$seconds"
   t1=$(date +%s.%N)
+  per_thread "${pid_of[clock]}" >"$work/clock.threads1"
+  per_thread "${pid_of[timer]}" >"$work/timer.threads1"
   for name in "${names[@]}"; do
     pid=${pid_of[$name]}
     echo "$run $name $(($(cpu_ns "$pid") - cpu0[$name])) $(($(wakeups "$pid") - wake0[$name])) $(peak_kb "$pid") $(threads "$pid") $t0 $t1" >>"$results"
   done
   load=$(cut -d' ' -f1 /proc/loadavg)
+  for mode in clock timer; do
+    # Where the wake-ups come from, thread by thread.
+    awk -v mode="$mode" -v e="$(echo "$t1 - $t0" | bc)" 'NR == FNR { before[$1] = $3; next }
+      ($1 in before) { line = line sprintf(" %s %.1f", $2, ($3 - before[$1]) / e) }
+      END { print "  " mode " wake-ups/s by thread:" line }' "$work/$mode.threads0" "$work/$mode.threads1"
+  done
   for name in "${names[@]}"; do kill "${pid_of[$name]}"; done
   wait "${pid_of[@]}" 2>/dev/null || true
   awk -v run="$run" -v load="$load" '$1 == run {
