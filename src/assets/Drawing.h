@@ -3,6 +3,8 @@
 #include <QPixmap>
 #include <QRectF>
 
+#include <functional>
+
 class QPainter;
 
 // Small drawing helpers shared by the pictures drawn at start-up.
@@ -12,3 +14,8 @@ QPixmap NewPicture(qreal DevicePixelRatio, QSize Size);
 
 // A recessed dark window: nearly black, with a shadowed top edge and a faint lit lower edge.
 void DrawRecess(QPainter& Painter, const QRectF& Rect, double Radius);
+
+// Calls Draw for Rect cut into bands of a few rows of device pixels. The paint engine hands a blend of
+// many rows (a large picture, or any picture under a clip that is not a rectangle) to a pool of threads,
+// waking them; band by band it blends on the calling thread, which for pictures of this size is cheaper.
+void ForEachBand(const QRect& Rect, qreal DevicePixelRatio, const std::function<void(const QRect&)>& Draw);

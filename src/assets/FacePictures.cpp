@@ -154,20 +154,20 @@ TFacePictures::TFacePictures(qreal DevicePixelRatio) {
 }
 
 void TFacePictures::Paint(QPainter& Painter, int Second) const {
-  Painter.drawPixmap(0, 0, FDial);
+  const QRect whole(0, 0, kSize, kSize);
+  const qreal ratio = DevicePixelRatio();
+  ForEachBand(whole, ratio,
+              [&](const QRect& band) { Painter.drawPixmap(band.topLeft(), FDial, DeviceRect(band)); });
   if (Second == 0) {
-    Painter.drawPixmap(0, 0, RedRing());
+    const QPixmap& red = RedRing();
+    ForEachBand(whole, ratio,
+                [&](const QRect& band) { Painter.drawPixmap(band.topLeft(), red, DeviceRect(band)); });
     return;
   }
-  // Drawn in bands of a few rows: under a clip that is not a rectangle, the paint engine hands a large
-  // blend to a pool of threads, which would wake them every time a face is composed.
   Painter.save();
   Painter.setClipPath(LitFan(0, Second));
-  const int bandRows = std::max(1, static_cast<int>(24 / FDial.devicePixelRatio()));
-  for (int top = 0; top < kSize; top += bandRows) {
-    const QRect band(0, top, kSize, std::min(bandRows, kSize - top));
-    Painter.drawPixmap(band.topLeft(), FBlueRing, DeviceRect(band));
-  }
+  ForEachBand(whole, ratio,
+              [&](const QRect& band) { Painter.drawPixmap(band.topLeft(), FBlueRing, DeviceRect(band)); });
   Painter.restore();
 }
 

@@ -3,6 +3,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "assets/Drawing.h"
 #include "assets/FacePictures.h"
 
 TFaceView::TFaceView(QWidget* Parent) : QWidget(Parent) {
@@ -71,10 +72,13 @@ void TFaceView::paintEvent(QPaintEvent* Event) {
       painter.fillRect(rect, Qt::black);
       continue;
     }
-    // One rectangle at a time: under a clip of several rectangles the engine would blend span by span.
-    painter.setClipRect(rect);
-    painter.drawImage(
-        rect.topLeft(), FComposed,
-        QRectF(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio, rect.height() * ratio));
+    // One rectangle at a time, a few rows at a time: under a clip of several rectangles the engine would
+    // blend span by span, and a tall blend it would hand to its pool of threads.
+    ForEachBand(rect, ratio, [&](const QRect& band) {
+      painter.setClipRect(band);
+      painter.drawImage(
+          band.topLeft(), FComposed,
+          QRectF(band.x() * ratio, band.y() * ratio, band.width() * ratio, band.height() * ratio));
+    });
   }
 }
