@@ -7,7 +7,8 @@
 //   bare_timer tenths               also a 100 ms timer that rewrites a tenths label over the picture, as a
 //                                   running stopwatch must: the floor of timer mode
 //   bare_timer startup LAUNCH_NS    prints the ms from LAUNCH_NS (CLOCK_MONOTONIC, taken by the caller just
-//                                   before starting this process) to the first painted picture, then exits
+//                                   before starting this process) to the first painted picture with the time
+//                                   of day over it, and the processor time spent until then; then exits
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
@@ -50,15 +51,15 @@ QPixmap Picture() {
   return picture;
 }
 
-// The picture label that reports its first paint.
-class TPicture final : public QLabel {
+// The time label that reports the first frame with the time of day (painted after the picture under it).
+class TTimeLabel final : public QLabel {
  public:
-  explicit TPicture(QWidget* parent, int64_t launchNs) : QLabel(parent), FLaunchNs(launchNs) {}
+  explicit TTimeLabel(QWidget* parent, int64_t launchNs) : QLabel(parent), FLaunchNs(launchNs) {}
 
  protected:
   void paintEvent(QPaintEvent* event) override {
     QLabel::paintEvent(event);
-    if (FLaunchNs != 0) {
+    if (FLaunchNs != 0 && !text().isEmpty()) {
       std::printf("%.1f %.1f\n", static_cast<double>(MonotonicNs() - FLaunchNs) / 1e6,
                   static_cast<double>(ProcessCpuNs()) / 1e6);
       std::fflush(stdout);
@@ -71,8 +72,7 @@ class TPicture final : public QLabel {
   int64_t FLaunchNs;
 };
 
-QLabel* TextOver(QWidget* parent, const QRect& place, int pixels) {
-  auto* label = new QLabel(parent);
+void SetUpText(QLabel* label, const QRect& place, int pixels) {
   label->setGeometry(place);
   QFont font(QStringLiteral("Arial"));
   font.setPixelSize(pixels);
@@ -81,7 +81,6 @@ QLabel* TextOver(QWidget* parent, const QRect& place, int pixels) {
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, Qt::white);
   label->setPalette(palette);
-  return label;
 }
 
 }  // namespace
@@ -97,11 +96,13 @@ int main(int argc, char* argv[]) {
   palette.setColor(QPalette::Window, Qt::black);
   window.setPalette(palette);
   window.setAutoFillBackground(true);
-  auto* picture = new TPicture(&window, startup ? std::atoll(argv[2]) : 0);
+  auto* picture = new QLabel(&window);
   picture->setGeometry(10, 8, 260, 260);
   picture->setPixmap(Picture());
-  QLabel* time = TextOver(picture, {47, 113, 166, 41}, 32);
-  QLabel* digit = TextOver(picture, {190, 130, 20, 40}, 20);
+  QLabel* time = new TTimeLabel(picture, startup ? std::atoll(argv[2]) : 0);
+  SetUpText(time, {47, 113, 166, 41}, 32);
+  auto* digit = new QLabel(picture);
+  SetUpText(digit, {190, 130, 20, 40}, 20);
   digit->setVisible(tenths);
   window.show();
 

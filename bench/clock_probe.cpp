@@ -1,7 +1,8 @@
 // In-process figures of the real clock window, with the real thread timer and the system clock.
 //
 //   clock_probe startup LAUNCH_NS   prints the ms from LAUNCH_NS (CLOCK_MONOTONIC, taken by the caller just
-//                                   before starting this process) to the first painted face, then exits
+//                                   before starting this process) to the first painted face with the time of
+//                                   day, and the processor time spent until then; then exits
 //   clock_probe latency SECONDS     prints p50/p99 of how long after the real change of second the digits
 //                                   are painted with the new second
 #include <QApplication>
@@ -34,19 +35,23 @@ int64_t NowNs(clockid_t clock) {
   return int64_t{ts.tv_sec} * 1000000000 + ts.tv_nsec;
 }
 
+// The first frame with a face and the time of day: the digits are painted after the face beneath them,
+// so the time is taken once the digits' paint has run.
 class TFirstFacePaint final : public QObject {
  public:
   explicit TFirstFacePaint(int64_t launchNs) : FLaunchNs(launchNs) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
-    const auto* face = dynamic_cast<TFaceView*>(watched);
-    if (event->type() == QEvent::Paint && face != nullptr && face->ShownSecond() >= 0 && !FDone) {
-      FDone = true;
-      std::printf("%.1f %.1f\n", static_cast<double>(NowNs(CLOCK_MONOTONIC) - FLaunchNs) / 1e6,
-                  static_cast<double>(ProcessCpuNs()) / 1e6);
-      std::fflush(stdout);
-      QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    if (event->type() != QEvent::Paint || FrmMain->FaceView()->ShownSecond() < 0 || FDone) {
+      return false;
     }
-    return false;
+    FDone = true;
+    watched->removeEventFilter(this);
+    QCoreApplication::sendEvent(watched, event);
+    std::printf("%.1f %.1f\n", static_cast<double>(NowNs(CLOCK_MONOTONIC) - FLaunchNs) / 1e6,
+                static_cast<double>(ProcessCpuNs()) / 1e6);
+    std::fflush(stdout);
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    return true;  // painted above
   }
 
  private:
@@ -99,8 +104,8 @@ int main(int argc, char* argv[]) {
   InstallFontSubstitutions();
   if (mode == "startup") {
     TFirstFacePaint probe(std::atoll(argv[2]));
-    application.installEventFilter(&probe);
     CreateForms();
+    FrmMain->TimeDspLbl->installEventFilter(&probe);
     ShowForms();
     QApplication::exec();
     DestroyForms();

@@ -44,7 +44,12 @@ new_server() {
 # Processor time in ns of all threads, from the scheduler's own account (finer than the 10 ms ticks of
 # /proc/PID/stat, which a clock at half a per cent of a core would hardly move).
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%d\n", n }'; }
-wakeups() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n }'; }
+# wakeups_between NAME: the voluntary switches of the threads alive at the end, since the start (or since
+# their birth); a pool thread that ends between the two takes its count with it either way.
+wakeups_between() {
+  awk 'NR == FNR { before[$1] = $3; next } { n += $3 - ($1 in before ? before[$1] : 0) } END { print n + 0 }' \
+    "$work/$1.threads0" "$work/$1.threads1"
+}
 peak_kb() { awk '/VmHWM/ { print $2 }' "/proc/$1/status"; }
 threads() { ls "/proc/$1/task" | wc -l; }
 # per_thread PID: "tid name voluntary-switches", one line a thread.
@@ -85,20 +90,18 @@ for run in $(seq 1 "$runs"); do
   DISPLAY=${display_of[timer]} xdotool key F2 ctrl+KP_8
   DISPLAY=${display_of[timer]} xdotool mousemove 1279 799
   sleep 2
-  declare -A cpu0 wake0
+  declare -A cpu0
   for name in "${names[@]}"; do
-    cpu0[$name]=$(cpu_ns "${pid_of[$name]}") wake0[$name]=$(wakeups "${pid_of[$name]}")
+    cpu0[$name]=$(cpu_ns "${pid_of[$name]}")
+    per_thread "${pid_of[$name]}" >"$work/$name.threads0"
   done
-  per_thread "${pid_of[clock]}" >"$work/clock.threads0"
-  per_thread "${pid_of[timer]}" >"$work/timer.threads0"
   t0=$(date +%s.%N)
   sleep "$seconds"
   t1=$(date +%s.%N)
-  per_thread "${pid_of[clock]}" >"$work/clock.threads1"
-  per_thread "${pid_of[timer]}" >"$work/timer.threads1"
+  for name in "${names[@]}"; do per_thread "${pid_of[$name]}" >"$work/$name.threads1"; done
   for name in "${names[@]}"; do
     pid=${pid_of[$name]}
-    echo "$run $name $(($(cpu_ns "$pid") - cpu0[$name])) $(($(wakeups "$pid") - wake0[$name])) $(peak_kb "$pid") $(threads "$pid") $t0 $t1" >>"$results"
+    echo "$run $name $(($(cpu_ns "$pid") - cpu0[$name])) $(wakeups_between "$name") $(peak_kb "$pid") $(threads "$pid") $t0 $t1" >>"$results"
   done
   load=$(cut -d' ' -f1 /proc/loadavg)
   for mode in clock timer; do
