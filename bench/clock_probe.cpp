@@ -50,7 +50,9 @@ class TFirstFacePaint final : public QObject {
     std::printf("%.1f %.1f\n", static_cast<double>(NowNs(CLOCK_MONOTONIC) - FLaunchNs) / 1e6,
                 static_cast<double>(ProcessCpuNs()) / 1e6);
     std::fflush(stdout);
-    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    // exit() rather than quit(), which asks every window to close first and gives up when the panel declines.
+    QMetaObject::invokeMethod(
+        qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     return true;  // painted above
   }
 
@@ -75,7 +77,7 @@ class TDigitLatency final : public QObject {
       }
       FLastText = text;
       if (FLatenciesMs.size() >= FSamples) {
-        QCoreApplication::quit();
+        QCoreApplication::exit(0);
       }
     }
     return false;

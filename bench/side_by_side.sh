@@ -131,7 +131,10 @@ for i in $(seq 0 "$starts"); do
     fi
     ms=$(cd "$work/cwd" && DISPLAY=$startup_display python3 -c 'import subprocess, sys, time
 t = time.monotonic_ns()
-sys.stdout.write(subprocess.run(sys.argv[1:] + [str(t)], capture_output=True, text=True).stdout)' "${command[@]}")
+try:
+    sys.stdout.write(subprocess.run(sys.argv[1:] + [str(t)], capture_output=True, text=True, timeout=20).stdout)
+except subprocess.TimeoutExpired:
+    pass' "${command[@]}")
     [ "$i" = 0 ] || echo "$program $ms" >>"$starts_file"  # the first round is cold
   done
 done

@@ -34,6 +34,8 @@ class TFacePictures {
   static QRegion RingArea();
 
   qreal DevicePixelRatio() const { return FDial.devicePixelRatio(); }
+  // Draws the red ring now rather than at the first second 0.
+  void PrepareRedRing() const { RedRing(); }
   // Face picture Second as one picture.
   QPixmap Picture(int Second) const;
 

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -134,6 +135,13 @@ void TFrmMain::FormCreate() {
   // The pictures lie stacked at the face's place, picture 0 on top and 59 at the bottom; all hidden.
   FPictures = std::make_unique<TFacePictures>(devicePixelRatioF());
   FFaceView->SetPictures(FPictures.get());
+  // Drawing the red ring makes Qt's paint engine wake its pool of threads; once the start-up has
+  // settled, while that pool is still about, rather than at the first change of minute.
+  QTimer::singleShot(1000, Qt::CoarseTimer, this, [this] {
+    if (FPictures != nullptr) {
+      FPictures->PrepareRedRing();
+    }
+  });
   for (int s = kFaceCount - 1; s >= 0; --s) {
     FFaceImages[static_cast<size_t>(s)] = new TFaceImage(*FFaceView, s, this);
   }
