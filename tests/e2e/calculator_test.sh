@@ -8,6 +8,7 @@
 # must be the same, so the calculator handed over exactly that text.
 # usage: calculator_test.sh TAVENDRY keys|mouse [SHOTS_DIR]   (run under scripts/with-xvfb.sh)
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 tavendry=$(realpath "$1") how=$2 shots=${3:-}
 work=$(mktemp -d)
 pid=""
@@ -15,7 +16,6 @@ trap 'kill $pid 2>/dev/null || true; rm -rf "$work"' EXIT
 cd "$work"
 # The calculator's client area at 150,225 and the editor's at 300,0; the panel stays at 0,0.
 printf '[WATCH]\nFormDentLeft=150\nFormDentTop=225\nFormTimeEdtLeft=300\nFormTimeEdtTop=0\n' >Fennimark.ini
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 shown() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 wait_shown() {  # wait_shown TITLE yes|no

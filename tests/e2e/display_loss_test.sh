@@ -4,13 +4,13 @@
 # exit code, not by a signal (no core dump), and without a sanitizer report.
 # usage: display_loss_test.sh TAVENDRY   (run under scripts/with-xvfb.sh, which sets XVFB_PID)
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 tavendry=$(realpath "$1")
 work=$(mktemp -d)
 pid=""
 trap 'kill $pid 2>/dev/null || true; rm -rf "$work"' EXIT
 cd "$work"
 printf '[WATCH]\nFormTimeEdtLeft=300\nFormTimeEdtTop=0\n' >Fennimark.ini
-fail() { echo "FAIL: $*" >&2; exit 1; }
 [ -n "${XVFB_PID:-}" ] || fail "no XVFB_PID: run under scripts/with-xvfb.sh"
 
 ulimit -c unlimited 2>/dev/null || true

@@ -5,33 +5,14 @@
 # program has ended through its main window's close box (exit code 0), its keys are free again.
 # usage: hotkey_test.sh TAVENDRY XGRAB XCLOSE   (run under scripts/with-xvfb.sh)
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 tavendry=$(realpath "$1") xgrab=$(realpath "$2") xclose=$(realpath "$3")
 work=$(mktemp -d)
 holders="" pid=""
 trap 'kill $pid $holders 2>/dev/null || true; rm -rf "$work"' EXIT
 cd "$work"
 printf '[WATCH]\nFormTimeEdtLeft=300\nFormTimeEdtTop=0\n' >Fennimark.ini
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
-editor_shown() { xdotool search --onlyvisible --name '^TIME EDITOR$' >/dev/null 2>&1; }
-wait_editor() {  # wait_editor yes|no
-  for _ in $(seq 1 40); do
-    if editor_shown; then [ "$1" = yes ] && return 0; else [ "$1" = no ] && return 0; fi
-    sleep 0.05
-  done
-  return 1
-}
-numlock_on() { xset q | grep -q 'Num Lock: *on'; }
-# xdotool sets NumLock itself as a key symbol needs it (KP_5 on, KP_Begin off), so each round starts from
-# the state it is about and names its keys accordingly.
-set_numlock() {  # set_numlock on|off
-  for _ in $(seq 1 20); do
-    if numlock_on; then [ "$1" = on ] && return 0; else [ "$1" = off ] && return 0; fi
-    xdotool key Num_Lock
-    sleep 0.05
-  done
-  return 1
-}
 screen=$(xdpyinfo | awk '/dimensions:/ { print $2 }')
 digits="172x50+$(((${screen%x*} - 300) / 2 + 54))+$(((${screen#*x} - 320) / 2 + 116))"
 shot() { import -window root "$work/$1.png"; }

@@ -4,31 +4,14 @@
 # the keys work with their new codes and lock masks, and the codes and masks they had are free again.
 # usage: keyboard_change_test.sh TAVENDRY XGRAB   (run under scripts/with-xvfb.sh)
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 tavendry=$(realpath "$1") xgrab=$(realpath "$2")
 work=$(mktemp -d)
 pid=""
 trap 'kill $pid 2>/dev/null || true; rm -rf "$work"' EXIT
 cd "$work"
 printf '[WATCH]\nFormTimeEdtLeft=300\nFormTimeEdtTop=0\n' >Fennimark.ini
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
-editor_shown() { xdotool search --onlyvisible --name '^TIME EDITOR$' >/dev/null 2>&1; }
-wait_editor() {  # wait_editor yes|no
-  for _ in $(seq 1 40); do
-    if editor_shown; then [ "$1" = yes ] && return 0; else [ "$1" = no ] && return 0; fi
-    sleep 0.05
-  done
-  return 1
-}
-numlock_on() { xset q | grep -q 'Num Lock: *on'; }
-set_numlock() {  # set_numlock on|off
-  for _ in $(seq 1 20); do
-    if numlock_on; then [ "$1" = on ] && return 0; else [ "$1" = off ] && return 0; fi
-    xdotool key Num_Lock
-    sleep 0.05
-  done
-  return 1
-}
 # The panel lies at 0,0: its STOPWATCH tab is lit in timer mode.
 timer_tab_lit() {
   import -window root "$work/shot.png"

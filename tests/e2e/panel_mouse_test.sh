@@ -4,13 +4,13 @@
 # target's SET and the timer's TIME SET open the time editor, whose keys and OK set the time.
 # usage: panel_mouse_test.sh TAVENDRY [SHOTS_DIR]   (run under scripts/with-xvfb.sh)
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 tavendry=$(realpath "$1")
 shots=${2:-}
 work=$(mktemp -d)
 trap 'kill $pid 2>/dev/null || true; rm -rf "$work"' EXIT
 cd "$work"
 printf '[WATCH]\nFormTimeEdtLeft=300\nFormTimeEdtTop=0\n' >Fennimark.ini
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 "$tavendry" 2>/dev/null &
 pid=$!
@@ -53,7 +53,6 @@ shot back
 [ "$(blueness back 120x30+10+10)" -gt 60 ] || fail "the CLOCK tab did not come back"
 
 # The time editor, placed by the settings file at 300,0.
-editor_shown() { xdotool search --onlyvisible --name '^TIME EDITOR$' >/dev/null 2>&1; }
 key() { click $((300 + $1 + 32)) $(($2 + 32)); }
 target="180x50+15+85"
 differs() { [ "$(compare -metric AE "$work/$1.png[$3]" "$work/$2.png[$3]" null: 2>&1)" != 0 ]; }

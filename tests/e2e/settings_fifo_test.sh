@@ -4,13 +4,13 @@
 # cleanly when its main window is closed.
 # usage: settings_fifo_test.sh TAVENDRY XCLOSE   (run under scripts/with-xvfb.sh)
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 tavendry=$(realpath "$1") xclose=$(realpath "$2")
 work=$(mktemp -d)
 pid=""
 trap 'kill $pid 2>/dev/null || true; rm -rf "$work"' EXIT
 cd "$work"
 mkfifo Fennimark.ini
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 "$tavendry" 2>"$work/stderr.log" &
 pid=$!

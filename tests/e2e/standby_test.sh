@@ -7,6 +7,7 @@
 # at all: the press shows one error box, and the clock goes on.
 # usage: standby_test.sh TAVENDRY XCLOSE FIFO_FEEDER   (run under scripts/with-xvfb.sh)
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 tavendry=$(realpath "$1") xclose=$(realpath "$2") feeder=$(realpath "$3")
 work=$(mktemp -d)
 pid="" feeding=""
@@ -14,7 +15,6 @@ trap 'kill $pid $feeding 2>/dev/null || true; rm -rf "$work"' EXIT
 mkdir -p "$work/dir" "$work/device" "$work/none"
 cd "$work/dir"
 printf '[WATCH]\nFormCntLeft=0\nFormCntTop=0\n' >Fennimark.ini
-fail() { echo "FAIL: $*" >&2; exit 1; }
 click() { xdotool mousemove "$1" "$2" click 1; sleep 0.4; }
 shot() { import -window root "$work/$1.png"; }
 # The panel's regions: the stand-by key's face and the meter beside it.

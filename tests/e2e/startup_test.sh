@@ -4,6 +4,7 @@
 # sanitizer build) when its main window is closed through the close box.
 # usage: startup_test.sh TAVENDRY XCLOSE   (run under scripts/with-xvfb.sh)
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 tavendry=$(realpath "$1") xclose=$(realpath "$2")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -11,7 +12,6 @@ cd "$work"
 printf '[WATCH]\r\nFormCntLeft=0x14\r\nFormCntTop=$1E\r\n' >Fennimark.ini
 cp Fennimark.ini expected.ini
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 "$tavendry" 2>"$work/stderr.log" &
 pid=$!

@@ -5,6 +5,7 @@
 # Alt+F4 and a close request; the program ends through its main window's close box with exit code 0.
 # usage: window_manager_test.sh TAVENDRY XCLOSE   (run under scripts/with-xvfb.sh)
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 tavendry=$(realpath "$1") xclose=$(realpath "$2")
 work=$(mktemp -d)
 wm="" pid=""
@@ -12,7 +13,6 @@ trap 'kill $pid $wm 2>/dev/null || true; rm -rf "$work"' EXIT
 cd "$work"
 printf '[WATCH]\nFormMainLeft=2147483647\nFormMainTop=2147483647\nFormCntLeft=40000\nFormCntTop=100\n' >Fennimark.ini
 printf 'FormTimeEdtLeft=300\nFormTimeEdtTop=100\n' >>Fennimark.ini
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm=$!
@@ -39,14 +39,6 @@ on_screen "$main" "the main window"
 on_screen "$panel" "the control panel"
 
 state() { xprop -id "$1" WM_STATE | awk '/window state:/ { print $3 }'; }
-editor() { xdotool search --onlyvisible --name '^TIME EDITOR$' 2>/dev/null | head -n 1; }
-wait_editor() {  # wait_editor yes|no
-  for _ in $(seq 1 40); do
-    if [ -n "$(editor)" ]; then [ "$1" = yes ] && return 0; else [ "$1" = no ] && return 0; fi
-    sleep 0.05
-  done
-  return 1
-}
 
 xdotool key ctrl+KP_5
 wait_editor yes || fail "Ctrl+keypad 5 did not open the time editor"
