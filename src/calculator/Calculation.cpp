@@ -113,8 +113,9 @@ void TCalculation::DeleteRow() {
   }
 }
 
+// A pending row goes as well: a fresh start row left pending would otherwise be stored beside the new one.
 void TCalculation::ClearList() {
-  while (FList.RowCount() > 0) {
+  while (FList.LineCount() > 0) {
     FList.First();
     FList.Delete();
   }

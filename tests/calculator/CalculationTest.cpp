@@ -229,6 +229,11 @@ TEST(CalculationTest, DeleteClearAndTheEmptyList) {
   calc.ClearList();
   EXPECT_EQ(Lines(calc.List()), (std::vector<std::string>{">   00:00:00"}));  // stored
   EXPECT_EQ(Answer(calc), "00:00:00 (0 sec)");
+
+  TCalculation opened;
+  opened.StartOnOpening();  // only the pending start row: it is not stored beside the new one
+  opened.ClearList();
+  EXPECT_EQ(Lines(opened.List()), (std::vector<std::string>{">   00:00:00"}));
 }
 
 TEST(CalculationTest, OpeningAndClosingTrimTheList) {
