@@ -1,6 +1,5 @@
 #include "calculator/Dentaku.h"
 
-#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStackedWidget>
@@ -18,6 +17,7 @@
 #include "timeentry/TimeKeypad.h"
 #include "widgets/BindClick.h"
 #include "widgets/FirstPaint.h"
+#include "widgets/FitText.h"
 #include "widgets/PictBtn.h"
 #include "widgets/ToolWindow.h"
 #include "widgets/TouchButton.h"
@@ -30,19 +30,6 @@ const QColor kGround(0x14, 0x17, 0x1B);
 const QColor kAqua(0x00, 0xFF, 0xFF);
 const QColor kNewRowBlue(0x00, 0x00, 0xFF);
 const QColor kSwitchOn(0x00, 0x00, 0xFF);
-
-// A font of the family at the given size, made smaller until the text fits the width.
-void FitText(QLabel* Label, const QString& Text, int Pixels) {
-  QFont font = Label->font();
-  for (int pixels = Pixels; pixels > 8; --pixels) {
-    font.setPixelSize(pixels);
-    if (QFontMetricsF(font).horizontalAdvance(Text) <= Label->width() - 2) {
-      break;
-    }
-  }
-  Label->setFont(font);
-  Label->setText(Text);
-}
 
 QFont Font(const char16_t* Family, int Pixels, bool Bold = false) {
   QFont font(QString::fromUtf16(Family));

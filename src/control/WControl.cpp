@@ -21,12 +21,16 @@
 #include "widgets/BindClick.h"
 #include "widgets/ClickArea.h"
 #include "widgets/FirstPaint.h"
+#include "widgets/FitText.h"
 #include "widgets/LevelMeter.h"
 #include "widgets/PictBtn.h"
 
 TFrmCntrl* FrmCntrl = nullptr;
 
 namespace {
+
+// The target time's digits; hours of four digits or more are set smaller so that none is cut.
+constexpr int kTargetPixels = 40;
 
 QWidget* NewPanel(QWidget* parent, const QRect& place, const QColor& colour) {
   auto* panel = new QWidget(parent);
@@ -169,7 +173,7 @@ void TFrmCntrl::CreateClockPanel(qreal Dpr) {
   Image3 = NewImage(ClockCntlPnl, [Dpr] { return ClockPanelPicture(Dpr); });
   AtimerModeBtn2 = NewClickArea(ClockCntlPnl, {144, 0, 141, 43}, QStringLiteral("Timer mode"));
   Label1 = NewText(ClockCntlPnl, QStringLiteral("target time"), {16, 60}, 12, QColor(255, 64, 64));
-  AlermTimeLbl = NewText(ClockCntlPnl, QStringLiteral("00:00:00"), {20, 76}, 40, Qt::white);
+  AlermTimeLbl = NewText(ClockCntlPnl, QStringLiteral("00:00:00"), {20, 76}, kTargetPixels, Qt::white);
   AlermTimeLbl->setGeometry(20, 76, 175, 66);
   AlermTimeLbl->setAlignment(Qt::AlignCenter);
   AlermTimeSetBtn =
@@ -315,7 +319,7 @@ void TFrmCntrl::TakeTimerTime(const QString& Text, int64_t Ms) {
 }
 
 void TFrmCntrl::TakeTargetTime(const QString& Text, int64_t Ms) {
-  AlermTimeLbl->setText(Text);
+  FitText(AlermTimeLbl, Text, kTargetPixels);
   FrmMain->State().FTargetMs = Ms;
 }
 

@@ -1,3 +1,5 @@
+#include <QFontMetricsF>
+#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -139,6 +141,19 @@ TEST_F(PanelTest, PanelRefusesCloseRequestsAndStaysShown) {
   // The keys still work it.
   ClickOn(FrmCntrl->AtimerModeBtn2);
   EXPECT_EQ(FrmCntrl->Context(), 1);
+}
+
+// An answer of the calculator may hold hundreds or thousands of hours; the target time shows every digit.
+TEST_F(PanelTest, TargetTimeShowsLongHoursWhole) {
+  for (const QString& text : {QStringLiteral("23:59:59"), QStringLiteral("100:40:39"),
+                              QStringLiteral("1107:27:09")}) {
+    FrmCntrl->TakeTargetTime(text, 0);
+    const QLabel* label = FrmCntrl->AlermTimeLbl;
+    EXPECT_EQ(label->text(), text);
+    EXPECT_LE(QFontMetricsF(label->font()).horizontalAdvance(text), label->width()) << text.toStdString();
+  }
+  FrmCntrl->TakeTargetTime(QStringLiteral("00:00:00"), 0);
+  EXPECT_EQ(FrmCntrl->AlermTimeLbl->font().pixelSize(), 40);  // short texts keep the full size
 }
 
 }  // namespace
