@@ -45,8 +45,8 @@ constexpr std::array<const char*, 3> kRemainingModes{"off", "hms", "seconds"};
 
 QString CommandNames() {
   QStringList names;
-  for (const TCommandSpec& spec : kCommands) {
-    names << QString::fromLatin1(spec.Name);
+  for (const TCommandSpec& entry : kCommands) {
+    names << QString::fromLatin1(entry.Name);
   }
   return names.join(QStringLiteral(", "));
 }
@@ -86,28 +86,28 @@ TRemoteParse ParseRemoteCommand(const QString& Line) {
     return Fail(QStringLiteral("no command given (commands: %1)").arg(CommandNames()));
   }
   const QString name = words[0].toLower();
-  const TCommandSpec* spec = nullptr;
+  const TCommandSpec* entry = nullptr;
   for (const TCommandSpec& candidate : kCommands) {
     if (name == QLatin1String(candidate.Name)) {
-      spec = &candidate;
+      entry = &candidate;
     }
   }
-  if (spec == nullptr) {
+  if (entry == nullptr) {
     return Fail(QStringLiteral("unknown command '%1' (commands: %2)").arg(words[0], CommandNames()));
   }
-  const bool wantsArgument = spec->Argument != TArgument::None;
+  const bool wantsArgument = entry->Argument != TArgument::None;
   if (!wantsArgument && words.size() > 1) {
     return Fail(QStringLiteral("%1 takes no argument").arg(name));
   }
   if (wantsArgument && words.size() != 2) {
     return Fail(
         QStringLiteral("%1 takes one argument (%2)")
-            .arg(name, QString::fromLatin1(spec->Help).section(u' ', 0, 1, QString::SectionSkipEmpty)));
+            .arg(name, QString::fromLatin1(entry->Help).section(u' ', 0, 1, QString::SectionSkipEmpty)));
   }
 
   TRemoteCommand command;
-  command.Verb = spec->Verb;
-  switch (spec->Argument) {
+  command.Verb = entry->Verb;
+  switch (entry->Argument) {
     case TArgument::None:
       break;
     case TArgument::KeyName:
@@ -146,8 +146,8 @@ TRemoteParse ParseRemoteCommand(const QString& Line) {
 
 QString RemoteCommandHelp() {
   QStringList lines;
-  for (const TCommandSpec& spec : kCommands) {
-    lines << QStringLiteral("  ") + QString::fromLatin1(spec.Help);
+  for (const TCommandSpec& entry : kCommands) {
+    lines << QStringLiteral("  ") + QString::fromLatin1(entry.Help);
   }
   return lines.join(QLatin1Char('\n'));
 }

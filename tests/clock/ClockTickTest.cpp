@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "FaceReading.h"
 #include "FakeLocalClock.h"
 #include "TempDir.h"
 #include "assets/FacePictures.h"
@@ -37,23 +38,8 @@ class ClockTickTest : public ::testing::Test {
     FForm.ClockTimerTimer(FForm.ClockTimer);
   }
 
-  // Seconds whose face picture is visible.
-  std::vector<int> VisibleFaces() const {
-    std::vector<int> visible;
-    for (int s = 0; s < TFrmMain::kFaceCount; ++s) {
-      if (FForm.FaceImage(s)->Visible()) {
-        visible.push_back(s);
-      }
-    }
-    return visible;
-  }
-  int LitLamps() const {
-    int lit = 0;
-    for (const QLabel* lamp : {FForm.SecLed1, FForm.SecLed2, FForm.SecLed3, FForm.SecLed4, FForm.SecLed5}) {
-      lit += lamp->isVisibleTo(&FForm) ? 1 : 0;
-    }
-    return lit;
-  }
+  std::vector<int> VisibleFaces() const { return ::VisibleFaces(FForm); }
+  int LitLamps() const { return ::LitLamps(FForm); }
   QString Rem() const { return FForm.RemLbl->text(); }
   TClockState& State() { return FForm.State(); }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "FaceReading.h"
 #include "TempDir.h"
 #include "clock/FaceImage.h"
 #include "clock/wMain.h"
@@ -94,22 +95,8 @@ class SimulatedDayTest : public ::testing::TestWithParam<TDay> {
     }
     tzset();
   }
-  std::vector<int> VisibleFaces() const {
-    std::vector<int> visible;
-    for (int s = 0; s < TFrmMain::kFaceCount; ++s) {
-      if (FForm.FaceImage(s)->Visible()) {
-        visible.push_back(s);
-      }
-    }
-    return visible;
-  }
-  int LitLamps() const {
-    int lit = 0;
-    for (const QLabel* lamp : {FForm.SecLed1, FForm.SecLed2, FForm.SecLed3, FForm.SecLed4, FForm.SecLed5}) {
-      lit += lamp->isVisibleTo(&FForm) ? 1 : 0;
-    }
-    return lit;
-  }
+  std::vector<int> VisibleFaces() const { return ::VisibleFaces(FForm); }
+  int LitLamps() const { return ::LitLamps(FForm); }
 
   std::string FOldTz;
   TWorkingDir FDir;
