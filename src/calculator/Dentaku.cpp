@@ -19,7 +19,6 @@
 #include "widgets/FirstPaint.h"
 #include "widgets/FitText.h"
 #include "widgets/PictBtn.h"
-#include "widgets/ToolWindow.h"
 #include "widgets/TouchButton.h"
 
 TFrmdentaku* Frmdentaku = nullptr;
@@ -44,11 +43,12 @@ constexpr int kAnswerSecondsPixels = 27;
 }  // namespace
 
 // A fixed tool window with the close box alone.
-TFrmdentaku::TFrmdentaku(QWidget* Owner) : QDialog(Owner, ToolWindowFlags(TToolBorderIcons::CloseBox)) {
-  SetUpToolWindow(this, TToolBorderIcons::CloseBox, kClientSize);
+TFrmdentaku::TFrmdentaku(QWidget* Owner) : TToolDialog(Owner, TToolBorderIcons::CloseBox, kClientSize) {
   setWindowTitle(QStringLiteral("時間電卓"));
-  setModal(true);
+  FCalc.OnTotals = [this] { ShowTotals(); };
+}
 
+void TFrmdentaku::CreateContents() {
   MMPanel1 = new QWidget(this);
   MMPanel1->setGeometry(QRect(QPoint(0, 0), kClientSize));
   MMPanel1->setAutoFillBackground(true);
@@ -58,7 +58,10 @@ TFrmdentaku::TFrmdentaku(QWidget* Owner) : QDialog(Owner, ToolWindowFlags(TToolB
 
   CreateListSide();
   CreatePages();
-  FCalc.OnTotals = [this] { ShowTotals(); };
+  // No tab strip: the page area is the pages alone.
+  cxPageControl1->setFixedHeight(cxPageControl1->height() - 22);
+  ShowPage(0);
+  ShowTotals();
 }
 
 // The view and its model go before the list they show, which is a member.
@@ -161,9 +164,6 @@ void TFrmdentaku::BindSecondsPage() {
 
 void TFrmdentaku::FormCreate() {
   PlaceFromSettings(this, "FormDentLeft", "FormDentTop", kClientSize, TMissingKey::TakesZero);
-  // No tab strip: the page area is the pages alone.
-  cxPageControl1->setFixedHeight(cxPageControl1->height() - 22);
-  ShowPage(0);
 }
 
 void TFrmdentaku::FormShow() {
@@ -181,11 +181,11 @@ void TFrmdentaku::done(int Result) {
   if (isVisible()) {
     RunAction([this] { FormCloseQuery(); });
   }
-  QDialog::done(Result);
+  TToolDialog::done(Result);
 }
 
 void TFrmdentaku::showEvent(QShowEvent* Event) {
-  QDialog::showEvent(Event);
+  TToolDialog::showEvent(Event);
   if (!Event->spontaneous()) {
     RunAction([this] { FormShow(); });
   }
@@ -195,7 +195,7 @@ void TFrmdentaku::showEvent(QShowEvent* Event) {
 // keys of the same caption.
 void TFrmdentaku::keyPressEvent(QKeyEvent* Event) {
   if ((Event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) != 0) {
-    QDialog::keyPressEvent(Event);
+    TToolDialog::keyPressEvent(Event);
     return;
   }
   const bool timePage = PageIndex() == 0;
@@ -212,14 +212,14 @@ void TFrmdentaku::keyPressEvent(QKeyEvent* Event) {
     key = timePage ? cxTabSheet1->EqlEndBtn : cxTabSheet2->NBEql;
   }
   if (key == nullptr) {
-    QDialog::keyPressEvent(Event);
+    TToolDialog::keyPressEvent(Event);
   } else if (key->isEnabled()) {
     RunAction([key] { key->Click(); });
   }
 }
 
 int TFrmdentaku::PageIndex() const {
-  return cxPageControl1->currentIndex();
+  return cxPageControl1 == nullptr ? 0 : cxPageControl1->currentIndex();
 }
 
 QString TFrmdentaku::TimeDisplayText() const {
@@ -246,6 +246,9 @@ void TFrmdentaku::ShowPage(int Index) {
 }
 
 void TFrmdentaku::ShowTotals() {
+  if (AnsLabel == nullptr) {
+    return;  // not shown yet: the answer is written when the controls are made
+  }
   FitText(AnsLabel, FCalc.AnswerText(), kAnswerPixels);
   FitText(AnsSecLbl, FCalc.AnswerSecondsText(), kAnswerSecondsPixels);
 }

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QDialog>
-
 #include <cstdint>
 #include <memory>
 
 #include "calculator/Calculation.h"
+#include "widgets/ToolDialog.h"
 
 class QLabel;
 class QStackedWidget;
@@ -20,15 +19,16 @@ class TTouchButton;
 // takes its answer (AnsLabel's text and FTotalMs) when it closes, however it was closed.
 //
 // Left: the list with its row keys, the answer and OK. Right: two pages that feed the current row, the
-// time page (six-digit keypad) and the seconds page; one is shown at a time, no tab strip.
-class TFrmdentaku : public QDialog {
+// time page (six-digit keypad) and the seconds page; one is shown at a time, no tab strip. The controls
+// are made at the first showing.
+class TFrmdentaku : public TToolDialog {
  public:
   static constexpr QSize kClientSize{1117, 569};
 
   explicit TFrmdentaku(QWidget* Owner);
   ~TFrmdentaku() override;
 
-  // Reads the calculator's position from the settings file; the time page is shown.
+  // Reads the calculator's position from the settings file.
   void FormCreate();
   // Every showing: a list of one row starts afresh with a pending start row 00:00:00.
   void FormShow();
@@ -40,7 +40,7 @@ class TFrmdentaku : public QDialog {
   // The total of the last recomputation, in milliseconds.
   int64_t TotalMs() const { return FCalc.TotalMs(); }
   TCalculation& Calculation() { return FCalc; }
-  // 0 the time page, 1 the seconds page.
+  // 0 the time page (also before the first showing), 1 the seconds page.
   int PageIndex() const;
 
   // Handlers.
@@ -79,6 +79,8 @@ class TFrmdentaku : public QDialog {
   TSecondsPage* cxTabSheet2 = nullptr;
 
  protected:
+  // The list side and the two pages, the time page shown.
+  void CreateContents() override;
   void showEvent(QShowEvent* Event) override;
   void keyPressEvent(QKeyEvent* Event) override;
 

@@ -7,7 +7,6 @@
 #include "core/WindowPlacement.h"
 #include "timeentry/TimeKeypad.h"
 #include "widgets/BindClick.h"
-#include "widgets/ToolWindow.h"
 #include "widgets/TouchButton.h"
 
 TFrmTimeSpin* FrmTimeSpin = nullptr;
@@ -20,10 +19,11 @@ constexpr QSize kOkSize{65, 64};
 }  // namespace
 
 // A fixed tool window without any title-bar button: it closes only through OK.
-TFrmTimeSpin::TFrmTimeSpin(QWidget* Owner) : QDialog(Owner, ToolWindowFlags(TToolBorderIcons::None)) {
-  SetUpToolWindow(this, TToolBorderIcons::None, kClientSize);
+TFrmTimeSpin::TFrmTimeSpin(QWidget* Owner) : TToolDialog(Owner, TToolBorderIcons::None, kClientSize) {
   setWindowTitle(QStringLiteral("TIME EDITOR"));
-  setModal(true);
+}
+
+void TFrmTimeSpin::CreateContents() {
   QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
   font.setPixelSize(12);
   setFont(font);
@@ -63,11 +63,12 @@ void TFrmTimeSpin::OK_BtnClick(QObject* /*Sender*/) {
 }
 
 void TFrmTimeSpin::PresetTime(int Hour, int Minute, int Second, const QColor& Colour) {
+  EnsureContents();
   Keypad->PresetTime(Hour, Minute, Second, Colour);
 }
 
 void TFrmTimeSpin::showEvent(QShowEvent* Event) {
-  QDialog::showEvent(Event);
+  TToolDialog::showEvent(Event);
   if (!Event->spontaneous()) {
     FormShow();
   }
@@ -86,5 +87,5 @@ void TFrmTimeSpin::keyPressEvent(QKeyEvent* Event) {
   if (key == Qt::Key_Escape) {
     return;
   }
-  QDialog::keyPressEvent(Event);
+  TToolDialog::keyPressEvent(Event);
 }

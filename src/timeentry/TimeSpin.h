@@ -1,13 +1,14 @@
 #pragma once
 
-#include <QDialog>
+#include "widgets/ToolDialog.h"
 
 class TTimeKeypad;
 class TTouchButton;
 
 // The time editor: an h:m:s value typed on the six-digit keypad and confirmed with OK. The control panel
-// presets its display, shows it modally and reads the three result texts when it has closed.
-class TFrmTimeSpin : public QDialog {
+// presets its display, shows it modally and reads the three result texts when it has closed. The controls
+// are made at the first preset or showing.
+class TFrmTimeSpin : public TToolDialog {
  public:
   static constexpr QSize kClientSize{599, 377};
 
@@ -34,6 +35,7 @@ class TFrmTimeSpin : public QDialog {
   TTouchButton* OK_Btn = nullptr;
 
  protected:
+  void CreateContents() override;
   void showEvent(QShowEvent* Event) override;
   void keyPressEvent(QKeyEvent* Event) override;
 };

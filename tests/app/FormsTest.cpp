@@ -7,10 +7,14 @@
 
 #include "QtPrinters.h"
 
+#include "KeypadDisplay.h"
 #include "TempDir.h"
+#include "calculator/CalcListView.h"
 #include "calculator/Dentaku.h"
+#include "calculator/TimePage.h"
 #include "clock/wMain.h"
 #include "control/WControl.h"
+#include "timeentry/TimeKeypad.h"
 #include "timeentry/TimeSpin.h"
 #include "timer/SVATimer.h"
 
@@ -159,6 +163,28 @@ TEST_F(FormsTest, SettingsFileIsNeverWritten) {
   const std::string after((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   EXPECT_EQ(after, settings);
   EXPECT_EQ(std::filesystem::last_write_time(path), written);
+}
+
+// The tools exist, placed, from the start; their controls (and the fonts they measure) come with their
+// first preset or showing, complete.
+TEST_F(FormsTest, ToolsMakeTheirControlsWhenFirstNeeded) {
+  Create("[WATCH]\nFormTimeEdtLeft=30\nFormTimeEdtTop=40\nFormDentLeft=50\nFormDentTop=60\n");
+  EXPECT_EQ(FrmTimeSpin->Keypad, nullptr);
+  EXPECT_EQ(Frmdentaku->EventTmGrid, nullptr);
+  EXPECT_EQ(Frmdentaku->PageIndex(), 0);
+
+  FrmTimeSpin->PresetTime(1, 2, 3, Qt::white);
+  ASSERT_NE(FrmTimeSpin->Keypad, nullptr);
+  EXPECT_EQ(KeypadDisplay(*FrmTimeSpin->Keypad), QStringLiteral("01:02:03"));
+  EXPECT_EQ(FrmTimeSpin->pos(), QPoint(30, 40));
+
+  Frmdentaku->show();
+  ASSERT_NE(Frmdentaku->EventTmGrid, nullptr);
+  EXPECT_TRUE(Frmdentaku->EventTmGrid->isVisible());
+  EXPECT_TRUE(Frmdentaku->cxTabSheet1->isVisible());
+  EXPECT_EQ(Frmdentaku->AnsLabel->text(), QStringLiteral("00:00:00"));
+  EXPECT_EQ(Frmdentaku->pos(), QPoint(50, 60));
+  Frmdentaku->close();
 }
 
 TEST_F(FormsTest, ClockStateStartsAtZeroWithTheClockTicking) {

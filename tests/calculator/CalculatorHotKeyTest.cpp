@@ -12,7 +12,10 @@ using HotKey::kModControl;
 // The hot keys while the calculator is open: its keys by the page shown.
 class CalculatorHotKeyTest : public TCalculatorFixture {
  protected:
-  CalculatorHotKeyTest() { Keypad()->SetLocalClock(&FClock); }
+  CalculatorHotKeyTest() {
+    Frmdentaku->EnsureContents();  // its keypad is made at the first showing; its clock is set before
+    Keypad()->SetLocalClock(&FClock);
+  }
 
   static void F(int Number) { TFakeGlobalHotKeys::Current()->Press(0, HotKey::kVkF1 + Number - 1); }
   static void CtrlKeypad(const char* Digits) {

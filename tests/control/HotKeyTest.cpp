@@ -29,6 +29,7 @@ class HotKeyTest : public TFormsFixture {
  protected:
   HotKeyTest() {
     FPreviousReport = SetActionErrorReport([this](const QString& message) { FErrors << message; });
+    FrmTimeSpin->EnsureContents();  // its keypad is made at the first showing; its clock is set before
     FrmTimeSpin->Keypad->SetLocalClock(&FClock);
   }
   ~HotKeyTest() override { SetActionErrorReport(FPreviousReport); }
