@@ -35,6 +35,7 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "Depends lacks the shared libraries"
+dpkg-deb -f "$deb" Depends | grep -q 'libportaudio2' || fail "Depends lacks PortAudio, which is loaded at run time"
 desktop-file-validate "$root/usr/share/applications/$id.desktop" || fail "the desktop entry does not validate"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" >"$root/appstream.log" 2>&1 ||
   { cat "$root/appstream.log"; fail "the metainfo does not validate"; }

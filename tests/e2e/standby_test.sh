@@ -40,10 +40,14 @@ start "$work/device"
 click 214 25
 shot before
 [ "$(reading_fifo)" = 0 ] || fail "recording before the stand-by"
+# The audio libraries come with the first stand-by, not with the program.
+mapped() { grep -c -E "/lib(portaudio|asound)\.so" /proc/"$pid"/maps || true; }
+[ "$(mapped)" = 0 ] || fail "the audio libraries are loaded before the stand-by"
 click 71 92
 sleep 1
 shot after
 [ "$(reading_fifo)" = 1 ] || fail "not recording after the stand-by"
+[ "$(mapped)" -gt 0 ] || fail "recording without the audio libraries mapped"
 [ "$(blueness after)" -gt 60 ] || fail "STANDBY is not latched"
 [ "$(greenness after)" -gt "$(($(greenness before) + 40))" ] || fail "the meter does not light up"
 "$xclose" Tavendry || fail "could not ask the main window to close"

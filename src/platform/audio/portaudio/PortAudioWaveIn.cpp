@@ -1,10 +1,9 @@
 #include "platform/audio/portaudio/PortAudioWaveIn.h"
 
-#include <portaudio.h>
-
 #include <vector>
 
 #include "platform/audio/PeakDetector.h"
+#include "platform/audio/portaudio/PortAudioLibrary.h"
 #include "platform/audio/portaudio/QuietHostApis.h"
 
 namespace {
@@ -20,10 +19,10 @@ int CaptureCallback(const void* Input, void* /*Output*/, unsigned long Frames,
 }
 
 // PortAudio's text for an error, with the host's own where PortAudio only passes it on.
-std::string ErrorText(PaError Error) {
-  std::string text = Pa_GetErrorText(Error);
+std::string ErrorText(const TPortAudioLibrary& Pa, PaError Error) {
+  std::string text = Pa.GetErrorText(Error);
   if (Error == paUnanticipatedHostError) {
-    if (const PaHostErrorInfo* host = Pa_GetLastHostErrorInfo();
+    if (const PaHostErrorInfo* host = Pa.GetLastHostErrorInfo();
         host != nullptr && host->errorText != nullptr && host->errorText[0] != '\0') {
       text += " (" + std::string(host->errorText) + ")";
     }
@@ -39,16 +38,18 @@ std::string DeviceText(int32_t Number, const std::string& Name) {
   return text;
 }
 
-[[noreturn]] void Fail(int32_t Number, const std::string& Name, const std::string& What, PaError Error) {
-  throw EAudioInputError(DeviceText(Number, Name) + " " + What + ". PortAudio: " + ErrorText(Error) + ".");
+[[noreturn]] void Fail(const TPortAudioLibrary& Pa, int32_t Number, const std::string& Name,
+                       const std::string& What, PaError Error) {
+  throw EAudioInputError(DeviceText(Number, Name) + " " + What + ". PortAudio: " + ErrorText(Pa, Error) +
+                         ".");
 }
 
 // The devices that can record, in PortAudio's order.
-std::vector<PaDeviceIndex> InputDevices() {
+std::vector<PaDeviceIndex> InputDevices(const TPortAudioLibrary& Pa) {
   std::vector<PaDeviceIndex> inputs;
-  const PaDeviceIndex count = Pa_GetDeviceCount();
+  const PaDeviceIndex count = Pa.GetDeviceCount();
   for (PaDeviceIndex index = 0; index < count; ++index) {
-    if (const PaDeviceInfo* info = Pa_GetDeviceInfo(index); info != nullptr && info->maxInputChannels > 0) {
+    if (const PaDeviceInfo* info = Pa.GetDeviceInfo(index); info != nullptr && info->maxInputChannels > 0) {
       inputs.push_back(index);
     }
   }
@@ -67,7 +68,7 @@ TPortAudioWaveIn::~TPortAudioWaveIn() {
 
 void TPortAudioWaveIn::Start() {
   if (FStream != nullptr) {
-    if (Pa_IsStreamActive(FStream) == 1) {
+    if (FPa->IsStreamActive(FStream) == 1) {
       return;
     }
     Close();  // the device failed or went away since: open it afresh
@@ -81,28 +82,34 @@ void TPortAudioWaveIn::Start() {
 }
 
 bool TPortAudioWaveIn::Capturing() const {
-  return FStream != nullptr && Pa_IsStreamActive(FStream) == 1;
+  return FStream != nullptr && FPa->IsStreamActive(FStream) == 1;
 }
 
 void TPortAudioWaveIn::Open() {
-  QuietHostApis();
-  if (const PaError error = Pa_Initialize(); error != paNoError) {
-    Fail(FDeviceId, {}, "cannot be opened: the audio system does not start", error);
+  std::string missing;
+  FPa = LoadPortAudio(missing);
+  if (FPa == nullptr) {
+    throw EAudioInputError(DeviceText(FDeviceId, {}) + " cannot be opened: " + missing + ".");
+  }
+  const TPortAudioLibrary& Pa = *FPa;
+  QuietHostApis(Pa);
+  if (const PaError error = Pa.Initialize(); error != paNoError) {
+    Fail(Pa, FDeviceId, {}, "cannot be opened: the audio system does not start", error);
   }
   FInitialized = true;
 
-  const std::vector<PaDeviceIndex> inputs = InputDevices();
+  const std::vector<PaDeviceIndex> inputs = InputDevices(Pa);
   if (inputs.empty()) {
-    Fail(FDeviceId, {}, "cannot be opened: there is no audio input device", paDeviceUnavailable);
+    Fail(Pa, FDeviceId, {}, "cannot be opened: there is no audio input device", paDeviceUnavailable);
   }
   if (FDeviceId < 0 || static_cast<size_t>(FDeviceId) >= inputs.size()) {
     const std::string present =
         inputs.size() == 1 ? "only device 0 is present"
                            : "only devices 0 to " + std::to_string(inputs.size() - 1) + " are present";
-    Fail(FDeviceId, {}, "cannot be opened: " + present, paInvalidDevice);
+    Fail(Pa, FDeviceId, {}, "cannot be opened: " + present, paInvalidDevice);
   }
   const PaDeviceIndex device = inputs[static_cast<size_t>(FDeviceId)];
-  const PaDeviceInfo* info = Pa_GetDeviceInfo(device);
+  const PaDeviceInfo* info = Pa.GetDeviceInfo(device);
   const std::string name = info->name != nullptr ? info->name : "";
 
   PaStreamParameters input{};
@@ -111,30 +118,30 @@ void TPortAudioWaveIn::Open() {
   input.sampleFormat = paInt16;
   // The longest latency the device suggests: the peaks need no haste, and fewer wake-ups cost less.
   input.suggestedLatency = info->defaultHighInputLatency;
-  if (const PaError error = Pa_IsFormatSupported(&input, nullptr, kSampleRate);
+  if (const PaError error = Pa.IsFormatSupported(&input, nullptr, kSampleRate);
       error != paFormatIsSupported) {
-    Fail(FDeviceId, name, "does not record 16-bit stereo at 48000 samples per second", error);
+    Fail(Pa, FDeviceId, name, "does not record 16-bit stereo at 48000 samples per second", error);
   }
-  if (const PaError error = Pa_OpenStream(&FStream, &input, nullptr, kSampleRate, kFramesPerBuffer, paNoFlag,
+  if (const PaError error = Pa.OpenStream(&FStream, &input, nullptr, kSampleRate, kFramesPerBuffer, paNoFlag,
                                           CaptureCallback, FOutput);
       error != paNoError) {
     FStream = nullptr;
-    Fail(FDeviceId, name, "cannot be opened", error);
+    Fail(Pa, FDeviceId, name, "cannot be opened", error);
   }
-  if (const PaError error = Pa_StartStream(FStream); error != paNoError) {
-    Fail(FDeviceId, name, "does not start recording", error);
+  if (const PaError error = Pa.StartStream(FStream); error != paNoError) {
+    Fail(Pa, FDeviceId, name, "does not start recording", error);
   }
 }
 
 // Aborting drops what is buffered and ends the capture at once.
 void TPortAudioWaveIn::Close() {
   if (FStream != nullptr) {
-    Pa_AbortStream(FStream);
-    Pa_CloseStream(FStream);
+    FPa->AbortStream(FStream);
+    FPa->CloseStream(FStream);
     FStream = nullptr;
   }
   if (FInitialized) {
-    Pa_Terminate();
+    FPa->Terminate();
     FInitialized = false;
   }
 }

@@ -5,11 +5,12 @@
 
 #include "platform/audio/WaveIn.h"
 
+struct TPortAudioLibrary;
 typedef void PaStream;  // NOLINT(modernize-use-using): as PortAudio declares it
 
-// The wave input on PortAudio. The audio system is started by the first Start and kept while capture runs;
-// a Start that fails gives it back, so the next one sees the devices present then. The callback runs on
-// PortAudio's thread and only feeds the peak detector.
+// The wave input on PortAudio. The library is loaded and the audio system started by the first Start and kept
+// while capture runs; a Start that fails gives it back, so the next one sees the devices present then. The
+// callback runs on PortAudio's thread and only feeds the peak detector.
 class TPortAudioWaveIn final : public TWaveIn {
  public:
   TPortAudioWaveIn() = default;
@@ -29,6 +30,7 @@ class TPortAudioWaveIn final : public TWaveIn {
 
   int32_t FDeviceId = 0;
   TPeakDetector* FOutput = nullptr;
+  const TPortAudioLibrary* FPa = nullptr;  // loaded by the first Open
   bool FInitialized = false;
   PaStream* FStream = nullptr;
 };

@@ -1,12 +1,9 @@
 #include "platform/audio/portaudio/QuietHostApis.h"
 
-#if __has_include(<dlfcn.h>)
-#include <dlfcn.h>
-#endif
+#include "platform/audio/portaudio/PortAudioLibrary.h"
 
 namespace {
 
-#if __has_include(<dlfcn.h>)
 // Signatures of the two libraries' hooks. Looked up at run time: PortAudio brings the libraries it was
 // built with, and a build without one of them simply has nothing to quiet.
 using TAlsaErrorHandler = void (*)(const char* File, int Line, const char* Function, int Error,
@@ -22,23 +19,20 @@ void SilentJack(const char* /*Message*/) {
 }
 
 template <class TFunction>
-TFunction Lookup(const char* Name) {
-  return reinterpret_cast<TFunction>(dlsym(RTLD_DEFAULT, Name));
+TFunction Lookup(const TPortAudioLibrary& Library, const char* Name) {
+  return reinterpret_cast<TFunction>(Library.FindHostFunction(Name));
 }
-#endif
 
 }  // namespace
 
-void QuietHostApis() {
-#if __has_include(<dlfcn.h>)
-  if (const auto setAlsa = Lookup<TAlsaSetErrorHandler>("snd_lib_error_set_handler")) {
+void QuietHostApis(const TPortAudioLibrary& Library) {
+  if (const auto setAlsa = Lookup<TAlsaSetErrorHandler>(Library, "snd_lib_error_set_handler")) {
     setAlsa(SilentAlsa);
   }
   static const char* const kJackHooks[] = {"jack_set_error_function", "jack_set_info_function"};
   for (const char* name : kJackHooks) {
-    if (const auto setJack = Lookup<TJackSetMessage>(name)) {
+    if (const auto setJack = Lookup<TJackSetMessage>(Library, name)) {
       setJack(SilentJack);
     }
   }
-#endif
 }
