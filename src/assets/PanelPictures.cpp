@@ -13,26 +13,24 @@ const QColor kGlyphWhite(244, 247, 250);
 const QColor kGlyphGrey(92, 97, 104);
 const QColor kCyan(77, 240, 255);
 
-enum class TKeyState { Normal, Locked, Pushed, Disabled };
-
 struct TKeyLook {
   QColor Top;
   QColor Bottom;
   QColor Border;
 };
 
-TKeyLook LookOf(TKeyState state, bool momentary) {
+TKeyLook LookOf(TPictureRole state, bool momentary) {
   switch (state) {
-    case TKeyState::Locked:
+    case TPictureRole::Locked:
       return {QColor(74, 170, 255), QColor(10, 104, 236), QColor(4, 46, 110)};
-    case TKeyState::Pushed:
+    case TPictureRole::Pushed:
       if (momentary) {
         return {QColor(44, 49, 56), QColor(26, 29, 34), QColor(0, 0, 0)};
       }
       return {QColor(150, 208, 255), QColor(82, 160, 240), QColor(20, 70, 130)};
-    case TKeyState::Disabled:
+    case TPictureRole::Disabled:
       return {QColor(30, 33, 37), QColor(21, 23, 26), QColor(8, 9, 10)};
-    case TKeyState::Normal:
+    case TPictureRole::Normal:
       break;
   }
   return {QColor(62, 68, 76), QColor(34, 38, 43), QColor(6, 7, 8)};
@@ -197,7 +195,7 @@ bool IsMomentary(TKeyGlyph glyph) {
          glyph >= TKeyGlyph::ClearList;
 }
 
-QPixmap KeyPicture(TKeyGlyph glyph, QSize size, qreal dpr, TKeyState state) {
+QPixmap DrawKeyPicture(TKeyGlyph glyph, QSize size, qreal dpr, TPictureRole state) {
   QPixmap picture = NewPicture(dpr, size);
   QPainter p(&picture);
   p.setRenderHint(QPainter::Antialiasing);
@@ -208,8 +206,8 @@ QPixmap KeyPicture(TKeyGlyph glyph, QSize size, qreal dpr, TKeyState state) {
   }
   const bool momentary = IsMomentary(glyph);
   DrawKeyBody(p, r, LookOf(state, momentary));
-  const bool glow = momentary && state == TKeyState::Pushed;
-  const QColor colour = state == TKeyState::Disabled ? kGlyphGrey : glow ? kCyan : kGlyphWhite;
+  const bool glow = momentary && state == TPictureRole::Pushed;
+  const QColor colour = state == TPictureRole::Disabled ? kGlyphGrey : glow ? kCyan : kGlyphWhite;
   DrawGlyph(p, glyph, r, colour, glow);
   return picture;
 }
@@ -272,20 +270,32 @@ void DrawCaptionText(QPainter& p, const QRectF& r, const QString& text) {
 
 }  // namespace
 
-TKeyPictures KeyPictures(TKeyGlyph Glyph, QSize Size, qreal DevicePixelRatio) {
-  TKeyPictures pictures;
-  pictures.Normal = KeyPicture(Glyph, Size, DevicePixelRatio, TKeyState::Normal);
-  pictures.Pushed = KeyPicture(Glyph, Size, DevicePixelRatio, TKeyState::Pushed);
-  if (!IsMomentary(Glyph)) {
-    pictures.Locked = KeyPicture(Glyph, Size, DevicePixelRatio, TKeyState::Locked);
-  } else if (Glyph == TKeyGlyph::TimeCalc) {
-    pictures.Locked = pictures.Pushed;
+QPixmap KeyPicture(TKeyGlyph Glyph, QSize Size, qreal DevicePixelRatio, TPictureRole Role) {
+  switch (Role) {
+    case TPictureRole::Locked:
+      if (Glyph == TKeyGlyph::TimeCalc) {
+        return DrawKeyPicture(Glyph, Size, DevicePixelRatio, TPictureRole::Pushed);
+      }
+      if (IsMomentary(Glyph)) {
+        return {};
+      }
+      break;
+    case TPictureRole::Disabled:
+      if (Glyph == TKeyGlyph::CountUp || Glyph == TKeyGlyph::CountDown) {
+        return {};
+      }
+      break;
+    case TPictureRole::Normal:
+    case TPictureRole::Pushed:
+      break;
   }
-  // The direction keys are never disabled and have no disabled picture.
-  if (Glyph != TKeyGlyph::CountUp && Glyph != TKeyGlyph::CountDown) {
-    pictures.Disabled = KeyPicture(Glyph, Size, DevicePixelRatio, TKeyState::Disabled);
-  }
-  return pictures;
+  return DrawKeyPicture(Glyph, Size, DevicePixelRatio, Role);
+}
+
+TPictureMaker KeyPictureMaker(TKeyGlyph Glyph, QSize Size, qreal DevicePixelRatio) {
+  return [Glyph, Size, DevicePixelRatio](TPictureRole Role) {
+    return KeyPicture(Glyph, Size, DevicePixelRatio, Role);
+  };
 }
 
 QPixmap TimerPanelPicture(qreal DevicePixelRatio) {

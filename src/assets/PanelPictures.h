@@ -3,7 +3,9 @@
 #include <QPixmap>
 #include <QSize>
 
-// The key pictures of the control panel and the time calculator, drawn at start-up at a device pixel ratio.
+#include "widgets/PictureRole.h"
+
+// The key pictures of the control panel and the time calculator, drawn at a device pixel ratio.
 
 // What a key shows. The last four are the time calculator's: the word クリア, a minus sign over 行削除, a
 // plus sign over 行追加, and nothing (a key whose caption the button draws itself).
@@ -25,16 +27,12 @@ enum class TKeyGlyph {
   Plain
 };
 
-// The pictures of one key. Latching keys have all four; momentary keys show their state in the text
-// (glowing cyan while pushed) and have no locked picture, except TIME CALC, whose locked one is its pushed.
-struct TKeyPictures {
-  QPixmap Normal;
-  QPixmap Locked;
-  QPixmap Pushed;
-  QPixmap Disabled;
-};
-
-TKeyPictures KeyPictures(TKeyGlyph Glyph, QSize Size, qreal DevicePixelRatio);
+// Picture Role of a key, or a null picture where the key has none. Latching keys have all four; momentary
+// keys show their state in the text (glowing cyan while pushed) and have no locked picture, except TIME
+// CALC, whose locked one is its pushed; the direction keys are never disabled and have no disabled one.
+QPixmap KeyPicture(TKeyGlyph Glyph, QSize Size, qreal DevicePixelRatio, TPictureRole Role);
+// The same for a picture button, which draws each when it first shows it.
+TPictureMaker KeyPictureMaker(TKeyGlyph Glyph, QSize Size, qreal DevicePixelRatio);
 
 // The two panel backgrounds (285 x 315): the tabs with the current one lit, and the recessed boxes of
 // the panel's keys.

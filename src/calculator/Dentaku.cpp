@@ -16,7 +16,6 @@
 #include "core/WindowPlacement.h"
 #include "timeentry/TimeKeypad.h"
 #include "widgets/BindClick.h"
-#include "widgets/FirstPaint.h"
 #include "widgets/FitText.h"
 #include "widgets/PictBtn.h"
 #include "widgets/TouchButton.h"
@@ -91,13 +90,7 @@ void TFrmdentaku::CreateListSide() {
     key->SetFocusStyle(TFocusStyle::bfsNone);
     key->SetColorChange(false);
     key->SetColor(kGround);
-    // The calculator is hidden at start-up: its pictures are drawn when it is first shown.
-    DrawBeforeFirstPaint(key, [key, glyph, size = place.size(), dpr] {
-      const TKeyPictures pictures = KeyPictures(glyph, size, dpr);
-      key->SetPicture(pictures.Normal);
-      key->SetPicturePushed(pictures.Pushed);
-      key->SetPictureDisable(pictures.Disabled);
-    });
+    key->SetPictureMaker(KeyPictureMaker(glyph, place.size(), dpr));
     key->setAccessibleName(name);
     key->setToolTip(name);
     BindClick(key, this, handler);

@@ -3,7 +3,6 @@
 #include <QLabel>
 
 #include "assets/PanelPictures.h"
-#include "widgets/FirstPaint.h"
 #include "widgets/PictBtn.h"
 #include "widgets/TextColour.h"
 #include "widgets/TouchButton.h"
@@ -48,13 +47,7 @@ TPictureButton* NewSwitchKey(QWidget* Parent, const QString& Caption, const QRec
   key->SetColorChange(false);
   key->SetStretch(false);
   key->SetColor(QColor(0x14, 0x17, 0x1B));
-  // Drawn when the key is first shown: the calculator is hidden at start-up.
-  DrawBeforeFirstPaint(key, [key, size = Place.size(), dpr = Parent->devicePixelRatioF()] {
-    const TKeyPictures pictures = KeyPictures(TKeyGlyph::Plain, size, dpr);
-    key->SetPicture(pictures.Normal);
-    key->SetPicturePushed(pictures.Pushed);
-    key->SetPictureDisable(pictures.Disabled);
-  });
+  key->SetPictureMaker(KeyPictureMaker(TKeyGlyph::Plain, Place.size(), Parent->devicePixelRatioF()));
   QFont font(QStringLiteral("メイリオ"));
   font.setPixelSize(kSwitchPixels);
   font.setBold(true);

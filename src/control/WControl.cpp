@@ -83,13 +83,9 @@ TPictureButton* NewKey(QWidget* parent, const QRect& place, TKeyGlyph glyph, con
   key->SetColor(Qt::black);
   key->SetStretch(false);
   key->SetTransparent(false);
-  DrawBeforeFirstPaint(key, [key, glyph, size = place.size(), dpr] {
-    const TKeyPictures pictures = KeyPictures(glyph, size, dpr);
-    key->SetPicture(pictures.Normal);
-    key->SetPictureLocked(pictures.Locked);
-    key->SetPicturePushed(pictures.Pushed);
-    key->SetPictureDisable(pictures.Disabled);
-  });
+  key->SetPictureMaker(KeyPictureMaker(glyph, place.size(), dpr));
+  // Keys of the hidden panel too, so that the first switch of modes shows them at once.
+  DrawBeforeFirstPaint(key, [key] { key->MakeShownPicture(); });
   key->SetGroupIndex(group);
   key->SetDown(down);
   key->setAccessibleName(name);

@@ -52,6 +52,10 @@ void Assign(TPictureButton* button, T& field, const T& value) {
   }
 }
 
+unsigned Bit(TPictureRole Role) {
+  return 1u << static_cast<unsigned>(Role);
+}
+
 }  // namespace
 
 int HalfToEven(int Twice) {
@@ -157,12 +161,49 @@ void TPictureButton::SetDown(bool Value) {
   }
 }
 
+QPixmap& TPictureButton::PictureOf(TPictureRole Role) const {
+  switch (Role) {
+    case TPictureRole::Locked:
+      return FPictureLocked;
+    case TPictureRole::Pushed:
+      return FPicturePushed;
+    case TPictureRole::Disabled:
+      return FPictureDisable;
+    case TPictureRole::Normal:
+      break;
+  }
+  return FPicture;
+}
+
+const QPixmap& TPictureButton::Made(TPictureRole Role) const {
+  QPixmap& picture = PictureOf(Role);
+  if ((FToMake & Bit(Role)) != 0) {
+    FToMake &= ~Bit(Role);
+    picture = FMaker(Role);
+  }
+  return picture;
+}
+
+void TPictureButton::SetPictureMaker(TPictureMaker Maker) {
+  FMaker = std::move(Maker);
+  for (const TPictureRole role :
+       {TPictureRole::Normal, TPictureRole::Locked, TPictureRole::Pushed, TPictureRole::Disabled}) {
+    PictureOf(role) = QPixmap();
+  }
+  FToMake = FMaker ? Bit(TPictureRole::Normal) | Bit(TPictureRole::Locked) | Bit(TPictureRole::Pushed) |
+                         Bit(TPictureRole::Disabled)
+                   : 0;
+  update();
+}
+
 void TPictureButton::SetPicture(const QPixmap& Value) {
+  FToMake &= ~Bit(TPictureRole::Normal);
   FPicture = Value;
   update();
 }
 
 void TPictureButton::SetPictureLocked(const QPixmap& Value) {
+  FToMake &= ~Bit(TPictureRole::Locked);
   FPictureLocked = Value;
   if (FDown) {
     update();
@@ -171,9 +212,11 @@ void TPictureButton::SetPictureLocked(const QPixmap& Value) {
 
 // Neither the pushed nor the disabled picture shows at rest, so changing them does not repaint.
 void TPictureButton::SetPicturePushed(const QPixmap& Value) {
+  FToMake &= ~Bit(TPictureRole::Pushed);
   FPicturePushed = Value;
 }
 void TPictureButton::SetPictureDisable(const QPixmap& Value) {
+  FToMake &= ~Bit(TPictureRole::Disabled);
   FPictureDisable = Value;
 }
 
@@ -428,16 +471,16 @@ QColor TPictureButton::BrushColor() const {
 }
 
 const QPixmap* TPictureButton::ChosenPicture() const {
-  if (!isEnabled() && !FPictureDisable.isNull()) {
+  if (!isEnabled() && !Made(TPictureRole::Disabled).isNull()) {
     return &FPictureDisable;
   }
-  if (FGroupIndex != 0 && FDown && !FPictureLocked.isNull()) {
+  if (FGroupIndex != 0 && FDown && !Made(TPictureRole::Locked).isNull()) {
     return &FPictureLocked;
   }
-  if (FPressed == 1 && FLeaveOffset == 0 && !FPicturePushed.isNull()) {
+  if (FPressed == 1 && FLeaveOffset == 0 && !Made(TPictureRole::Pushed).isNull()) {
     return &FPicturePushed;
   }
-  if (!FPicture.isNull()) {
+  if (!Made(TPictureRole::Normal).isNull()) {
     return &FPicture;
   }
   return nullptr;

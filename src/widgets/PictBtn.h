@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "widgets/PictureRole.h"
+
 class QShortcut;
 
 enum class TButtonStyle {
@@ -54,14 +56,20 @@ class TPictureButton : public QWidget {
   void SetDown(bool Value);
   TFocusStyle FocusStyle() const { return FFocusStyle; }
   void SetFocusStyle(TFocusStyle Value);
-  const QPixmap& Picture() const { return FPicture; }
+  const QPixmap& Picture() const { return Made(TPictureRole::Normal); }
   void SetPicture(const QPixmap& Value);
-  const QPixmap& PictureLocked() const { return FPictureLocked; }
+  const QPixmap& PictureLocked() const { return Made(TPictureRole::Locked); }
   void SetPictureLocked(const QPixmap& Value);
-  const QPixmap& PicturePushed() const { return FPicturePushed; }
+  const QPixmap& PicturePushed() const { return Made(TPictureRole::Pushed); }
   void SetPicturePushed(const QPixmap& Value);
-  const QPixmap& PictureDisable() const { return FPictureDisable; }
+  const QPixmap& PictureDisable() const { return Made(TPictureRole::Disabled); }
   void SetPictureDisable(const QPixmap& Value);
+  // Draws the four pictures only when each is first wanted (a key that is never pressed, latched or
+  // disabled never holds those pictures) and replaces those set before; a picture set afterwards
+  // replaces the one of its role.
+  void SetPictureMaker(TPictureMaker Maker);
+  // Draws the picture the button shows in its present state, ahead of its first paint.
+  void MakeShownPicture() const { ChosenPicture(); }
   QColor InColor() const { return FInColor; }
   void SetInColor(const QColor& Value);
   QColor Color() const { return FColor; }
@@ -127,6 +135,9 @@ class TPictureButton : public QWidget {
   void UpdateAccelerator();
   QColor BrushColor() const;
   int PressShift() const { return FPressed + FLeaveOffset; }
+  // The picture of Role, drawn now if it is still to be made.
+  const QPixmap& Made(TPictureRole Role) const;
+  QPixmap& PictureOf(TPictureRole Role) const;
 
   bool FAllowAllUp = false;
   TButtonStyle FButtonStyle = TButtonStyle::bsStdButton;
@@ -135,10 +146,12 @@ class TPictureButton : public QWidget {
   int FGroupIndex = 0;
   bool FDown = false;
   TFocusStyle FFocusStyle = TFocusStyle::bfsStdButton;
-  QPixmap FPicture;
-  QPixmap FPictureLocked;
-  QPixmap FPicturePushed;
-  QPixmap FPictureDisable;
+  mutable QPixmap FPicture;
+  mutable QPixmap FPictureLocked;
+  mutable QPixmap FPicturePushed;
+  mutable QPixmap FPictureDisable;
+  TPictureMaker FMaker;
+  mutable unsigned FToMake = 0;  // one bit a role
   QColor FInColor;
   QColor FColor;
   QColor FCurrentColor;

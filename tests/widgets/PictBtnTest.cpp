@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <stdexcept>
 
 #include "QtPrinters.h"
@@ -228,6 +229,47 @@ TEST_F(PictBtnPictureTest, DisabledWithoutDisabledPictureDrawsAsEnabled) {
   EXPECT_EQ(Chosen(), 32);
   FButton.SetPictureDisable(Solid({33, 33}, Qt::gray));
   EXPECT_EQ(Chosen(), 33);
+}
+
+// A maker's pictures are drawn when a state first shows them, once each; a picture set afterwards
+// replaces the one of its role, and a role the maker has none for shows the normal picture.
+TEST(PictBtnMakerTest, EachPictureIsDrawnWhenItsStateFirstShows) {
+  QWidget parent;
+  TPictureButton button(&parent);
+  button.resize(40, 40);
+  std::map<TPictureRole, int> made;
+  button.SetPictureMaker([&made](TPictureRole role) {
+    ++made[role];
+    const int width = 30 + static_cast<int>(role);
+    return role == TPictureRole::Disabled ? QPixmap() : Solid({width, width}, Qt::red);
+  });
+  EXPECT_TRUE(made.empty());
+  EXPECT_EQ(button.ChosenPicture()->width(), 30);
+  EXPECT_EQ(made, (std::map<TPictureRole, int>{{TPictureRole::Normal, 1}}));
+
+  Mouse(&button, QEvent::MouseButtonPress, {20, 20});
+  EXPECT_EQ(button.ChosenPicture()->width(), 32);
+  Mouse(&button, QEvent::MouseButtonRelease, {20, 20});
+  button.SetGroupIndex(1);
+  button.SetDown(true);
+  EXPECT_EQ(button.ChosenPicture()->width(), 31);
+  button.SetAllowAllUp(true);
+  button.SetDown(false);
+  button.setEnabled(false);
+  EXPECT_EQ(button.ChosenPicture()->width(), 30);
+  button.ChosenPicture();
+  EXPECT_EQ(made, (std::map<TPictureRole, int>{{TPictureRole::Normal, 1},
+                                               {TPictureRole::Locked, 1},
+                                               {TPictureRole::Pushed, 1},
+                                               {TPictureRole::Disabled, 1}}));
+
+  button.SetPictureMaker([&made](TPictureRole role) {
+    ++made[role];
+    return Solid({20, 20}, Qt::blue);
+  });
+  button.SetPictureDisable(Solid({33, 33}, Qt::gray));
+  EXPECT_EQ(button.ChosenPicture()->width(), 33);
+  EXPECT_EQ(made[TPictureRole::Disabled], 1);  // set, not made
 }
 
 TEST(PictBtnTest, CentringSendsHalvesToTheEvenNeighbour) {
