@@ -7,6 +7,7 @@
 
 #include "app/Fonts.h"
 #include "app/Forms.h"
+#include "platform/X11Transport.h"
 #include "remote/ClockInstance.h"
 #include "remote/RemoteAddress.h"
 #include "remote/RemoteClient.h"
@@ -76,6 +77,7 @@ int main(int argc, char* argv[]) {
   }
 
   const QString windowSystemNote = ApplyWindowSystemChoice();
+  PreferSocketForX11Pixels();
   QApplication application(argc, argv);
   parser.process(application);  // an unknown option: a message and exit code 1
   if (!parser.positionalArguments().isEmpty()) {
