@@ -19,6 +19,7 @@
 #include "calculator/CalcListView.h"
 #include "calculator/Dentaku.h"
 #include "calculator/TimePage.h"
+#include "platform/X11Transport.h"
 #include "timeentry/TimeKeypad.h"
 #include "widgets/TouchButton.h"
 
@@ -84,6 +85,7 @@ TFigures Measure(int Presses, TPaintWatch& Watch) {
 
 int main(int argc, char* argv[]) {
   const int presses = argc > 1 ? std::atoi(argv[1]) : 300;
+  PreferSocketForX11Pixels();  // as the program starts
   QApplication application(argc, argv);
   InstallFontSubstitutions();
   CreateForms();

@@ -19,6 +19,7 @@
 #include "app/Forms.h"
 #include "clock/FaceView.h"
 #include "clock/wMain.h"
+#include "platform/X11Transport.h"
 
 namespace {
 
@@ -72,7 +73,9 @@ class TDigitLatency final : public QObject {
     const QString text = FrmMain->TimeDspLbl->text();
     if (text != FLastText) {
       const int64_t now = NowNs(CLOCK_REALTIME);
-      if (!FLastText.isEmpty()) {  // the first change comes at start-up, not at a change of second
+      // The first text is the window's own, and the first tick replaces it whenever it comes: the two
+      // first changes are start-up, not changes of second.
+      if (++FChanges > 2) {
         FLatenciesMs.push_back(static_cast<double>(now % 1000000000) / 1e6);
       }
       FLastText = text;
@@ -86,6 +89,7 @@ class TDigitLatency final : public QObject {
 
  private:
   size_t FSamples;
+  int FChanges = 0;
   QString FLastText;
 };
 
@@ -102,6 +106,7 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   const std::string mode = argv[1];
+  PreferSocketForX11Pixels();  // as the program starts
   QApplication application(argc, argv);
   InstallFontSubstitutions();
   if (mode == "startup") {

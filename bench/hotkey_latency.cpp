@@ -23,6 +23,7 @@
 #include "app/Forms.h"
 #include "clock/wMain.h"
 #include "control/WControl.h"
+#include "platform/X11Transport.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ void Idle(int ms) {
 
 int main(int argc, char* argv[]) {
   const int presses = argc > 1 ? std::atoi(argv[1]) : 200;
+  PreferSocketForX11Pixels();  // as the program starts
   QApplication application(argc, argv);
   InstallFontSubstitutions();
   CreateForms();

@@ -22,6 +22,7 @@
 #include "app/Forms.h"
 #include "clock/wMain.h"
 #include "control/WControl.h"
+#include "platform/X11Transport.h"
 #include "remote/RemoteControl.h"
 #include "remote/RemoteServer.h"
 
@@ -70,6 +71,7 @@ void Print(const char* What, std::vector<double> Values) {
 
 int main(int argc, char* argv[]) {
   const int requests = argc > 1 ? std::atoi(argv[1]) : 500;
+  PreferSocketForX11Pixels();  // as the program starts
   QApplication application(argc, argv);
   InstallFontSubstitutions();
   const QTemporaryDir directory;
