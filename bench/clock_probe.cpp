@@ -73,9 +73,8 @@ class TDigitLatency final : public QObject {
     const QString text = FrmMain->TimeDspLbl->text();
     if (text != FLastText) {
       const int64_t now = NowNs(CLOCK_REALTIME);
-      // The first text is the window's own, and the first tick replaces it whenever it comes: the two
-      // first changes are start-up, not changes of second.
-      if (++FChanges > 2) {
+      // The first text is the one the window opens with.
+      if (++FChanges > 1) {
         FLatenciesMs.push_back(static_cast<double>(now % 1000000000) / 1e6);
       }
       FLastText = text;

@@ -4,6 +4,7 @@
 #include "clock/wMain.h"
 #include "control/WControl.h"
 #include "timeentry/TimeSpin.h"
+#include "timer/SVATimer.h"
 
 namespace {
 
@@ -31,6 +32,9 @@ void CreateForms() {
 }
 
 void ShowForms() {
+  // The clock's first tick runs before its window is shown, so that the first frame already has the face
+  // and the time of day, not the window's placeholders until the timer's first period has passed.
+  FrmMain->ClockTimerTimer(FrmMain->ClockTimer);
   FrmMain->show();
   FrmCntrl->show();
 }

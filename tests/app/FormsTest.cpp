@@ -12,6 +12,7 @@
 #include "calculator/CalcListView.h"
 #include "calculator/Dentaku.h"
 #include "calculator/TimePage.h"
+#include "clock/FaceView.h"
 #include "clock/wMain.h"
 #include "control/WControl.h"
 #include "timeentry/TimeKeypad.h"
@@ -202,6 +203,15 @@ TEST_F(FormsTest, ClockStateStartsAtZeroWithTheClockTicking) {
   EXPECT_EQ(FrmMain->ClockTimer->Interval(), 15u);
   EXPECT_FALSE(FrmMain->StopWTimer->Enabled());
   EXPECT_EQ(FrmMain->StopWTimer->Interval(), 100u);
+}
+
+// The first frame already shows the face and the time of day: no frame of placeholders before the first tick.
+TEST_F(FormsTest, WindowsAreShownWithTheTimeOfDay) {
+  Create();
+  ShowForms();
+  EXPECT_GE(FrmMain->FaceView()->ShownSecond(), 0);
+  EXPECT_EQ(FrmMain->State().FLastSec, FrmMain->FaceView()->ShownSecond());
+  EXPECT_TRUE(FrmMain->ClockTimer->Enabled());
 }
 
 TEST_F(FormsTest, ClosingTheMainWindowStopsTheClockAndAlwaysSucceeds) {
