@@ -1,8 +1,7 @@
 #include "platform/audio/portaudio/PortAudioLibrary.h"
 
-#if __has_include(<dlfcn.h>)
+#ifdef TAVENDRY_LOAD_PORTAUDIO
 #include <dlfcn.h>
-#define TAVENDRY_LOAD_PORTAUDIO 1
 #endif
 
 namespace {

@@ -6,7 +6,8 @@
 
 // The PortAudio functions the wave input calls. On systems with a dynamic loader the library is loaded
 // at the first stand-by, not with the program: a clock that never records maps neither PortAudio nor
-// the sound libraries it brings (ALSA, JACK), about 0.8 MB of memory. Elsewhere they are linked.
+// the sound libraries it brings (ALSA, JACK), about 0.8 MB of memory. Elsewhere (Windows, macOS, whose
+// library has another name) it is linked; the build decides which (TAVENDRY_LOAD_PORTAUDIO).
 struct TPortAudioLibrary {
   decltype(&Pa_Initialize) Initialize;
   decltype(&Pa_Terminate) Terminate;
@@ -24,6 +25,6 @@ struct TPortAudioLibrary {
   void* (*FindHostFunction)(const char* Name);
 };
 
-// The library, loaded by the first call and kept to the end. nullptr when it cannot be loaded, with the
-// reason in Error.
+// The library, loaded by the first call and kept to the end; called on the user-interface thread only.
+// nullptr when it cannot be loaded, with the reason in Error.
 const TPortAudioLibrary* LoadPortAudio(std::string& Error);
