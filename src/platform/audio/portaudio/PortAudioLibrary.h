@@ -4,10 +4,10 @@
 
 #include <string>
 
-// The PortAudio functions the wave input calls. On systems with a dynamic loader the library is loaded
-// at the first stand-by, not with the program: a clock that never records maps neither PortAudio nor
-// the sound libraries it brings (ALSA, JACK), about 0.8 MB of memory. Elsewhere (Windows, macOS, whose
-// library has another name) it is linked; the build decides which (TAVENDRY_LOAD_PORTAUDIO).
+// The PortAudio functions the wave input calls. Where PortAudio is libportaudio.so.2 (Linux and the like)
+// the library is loaded at the first stand-by, not with the program: a clock that never records maps neither
+// PortAudio nor the sound libraries it brings (ALSA, JACK), about 0.8 MB of memory. Elsewhere (Windows,
+// macOS, whose library has another name) it is linked; the build decides which (TAVENDRY_LOAD_PORTAUDIO).
 struct TPortAudioLibrary {
   decltype(&Pa_Initialize) Initialize;
   decltype(&Pa_Terminate) Terminate;
