@@ -145,8 +145,8 @@ TEST_F(PanelTest, PanelRefusesCloseRequestsAndStaysShown) {
 
 // An answer of the calculator may hold hundreds or thousands of hours; the target time shows every digit.
 TEST_F(PanelTest, TargetTimeShowsLongHoursWhole) {
-  for (const QString& text : {QStringLiteral("23:59:59"), QStringLiteral("100:40:39"),
-                              QStringLiteral("1107:27:09")}) {
+  for (const QString& text :
+       {QStringLiteral("23:59:59"), QStringLiteral("100:40:39"), QStringLiteral("1107:27:09")}) {
     FrmCntrl->TakeTargetTime(text, 0);
     const QLabel* label = FrmCntrl->AlermTimeLbl;
     EXPECT_EQ(label->text(), text);
