@@ -1,12 +1,12 @@
-// The entry: the command line, four windows in a fixed order, then the event loop until the main window
-// is closed.
+// The entry: the command line, the clock with its windows, then the event loop until the main window is
+// closed.
 #include <QApplication>
 #include <QCommandLineParser>
 
 #include <cstdio>
 
+#include "app/Application.h"
 #include "app/Fonts.h"
-#include "app/Forms.h"
 #include "platform/X11Transport.h"
 #include "remote/ClockInstance.h"
 #include "remote/RemoteAddress.h"
@@ -94,19 +94,15 @@ int main(int argc, char* argv[]) {
   }
   QGuiApplication::setDesktopFileName(QStringLiteral(TAVENDRY_APP_ID));
   InstallFontSubstitutions();
-  CreateForms();
-  ShowForms();
-  int exitCode = 0;
-  {
-    // Commands from outside: a clock that cannot listen still works by its keys.
-    TRemoteControl remoteControl;
-    TRemoteServer remoteServer(remoteControl);
-    if (QString error; !remoteServer.Listen(RemoteServerName(), error)) {
-      std::fprintf(stderr, "tavendry: commands from outside (--send) cannot reach this clock: %s\n",
-                   qPrintable(error));
-    }
-    exitCode = QApplication::exec();
+  TApplication clock;
+  clock.Show();
+  // Commands from outside: a clock that cannot listen still works by its keys.
+  TRemoteControl remoteControl(clock.Model(), clock.Operations(), clock.HotKeys(),
+                               [&clock] { clock.Raise(); });
+  TRemoteServer remoteServer(remoteControl);
+  if (QString error; !remoteServer.Listen(RemoteServerName(), error)) {
+    std::fprintf(stderr, "tavendry: commands from outside (--send) cannot reach this clock: %s\n",
+                 qPrintable(error));
   }
-  DestroyForms();
-  return exitCode;
+  return QApplication::exec();
 }

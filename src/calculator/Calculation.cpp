@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "core/ClockState.h"
 #include "core/TimeText.h"
 
 namespace {

@@ -3,14 +3,17 @@
 #include <cstdio>
 #include <string>
 
+#include "calculator/CalculatorWindow.h"
+#include "control/ClockOperations.h"
 #include "control/HotKeyTables.h"
-#include "control/WControl.h"
 #include "core/ActionGuard.h"
+#include "core/ClockModel.h"
 #include "platform/hotkeys/GlobalHotKeys.h"
-#include "widgets/PictBtn.h"
-#include "widgets/TouchButton.h"
+#include "timeentry/TimeEditor.h"
 
-THotKeyDispatcher::THotKeyDispatcher(TFrmCntrl& Panel) : FPanel(Panel) {
+THotKeyDispatcher::THotKeyDispatcher(TClockModel& Model, TClockOperations& Operations, TTimeEditor& Editor,
+                                     TCalculatorWindow& Calculator, QWidget& Window)
+    : FModel(Model), FOperations(Operations), FEditor(Editor), FCalculator(Calculator), FWindow(Window) {
 }
 
 THotKeyDispatcher::~THotKeyDispatcher() {
@@ -24,7 +27,7 @@ void THotKeyDispatcher::Reserve() {
   for (int index = 1; index <= kHotKeyCount; ++index) {
     FAtoms[index] = FHotKeys->AddAtom("tavendry" + std::to_string(index));
     const THotKeyCombination& combination = HotKeyCombination(index);
-    if (!FHotKeys->Register(&FPanel, FAtoms[index], combination.Modifiers, combination.VirtualKey)) {
+    if (!FHotKeys->Register(&FWindow, FAtoms[index], combination.Modifiers, combination.VirtualKey)) {
       held.push_back(index);
     }
   }
@@ -59,7 +62,7 @@ void THotKeyDispatcher::Release() {
     return;
   }
   for (int index = 1; index <= kHotKeyCount; ++index) {
-    FHotKeys->Unregister(&FPanel, FAtoms[index]);
+    FHotKeys->Unregister(&FWindow, FAtoms[index]);
     FHotKeys->DeleteAtom(FAtoms[index]);
     FAtoms[index] = 0;
   }
@@ -79,48 +82,21 @@ void THotKeyDispatcher::Dispatch(uint32_t Id) {
 }
 
 void THotKeyDispatcher::DispatchKey(int Index) {
-  const int32_t context = FPanel.Context();
-  RunAction([&] {
-    for (const THotKeyRow& row : HotKeyRows(context)) {
-      if (row.Index == Index) {
-        RunRow(row);
-      }
-    }
-  });
-}
-
-void THotKeyDispatcher::RunRows(std::span<const THotKeyRow> Rows) {
-  RunAction([&] {
-    for (const THotKeyRow& row : Rows) {
-      RunRow(row);
-    }
-  });
-}
-
-void THotKeyDispatcher::RunRow(const THotKeyRow& Row) {
-  switch (Row.Kind) {
-    case THotKeyKind::Handler:
-      (FPanel.*Row.Handler)(&FPanel);
-      break;
-    case THotKeyKind::HandlerDown:
-      (FPanel.*Row.Handler)(&FPanel);
-      (FPanel.*Row.Button)->SetDown(true);
-      break;
-    case THotKeyKind::Click:
-      (FPanel.*Row.Button)->Click();
-      break;
-    case THotKeyKind::ClickDown:
-      (FPanel.*Row.Button)->Click();
-      (FPanel.*Row.Button)->SetDown(true);
-      break;
-    case THotKeyKind::ToolKey:
-      if (TTouchButton* key = Row.ToolKey(); key != nullptr && key->isEnabled()) {
-        key->Click();
+  switch (FModel.Context()) {
+    case TInputContext::ClockMode:
+    case TInputContext::TimerMode:
+      if (const std::optional<TOperation> operation = ModeKeyOperation(FModel.Mode(), Index)) {
+        FOperations.Run(*operation);  // a mode's table holds only what that mode offers
       }
       break;
-    case THotKeyKind::ToolKeyUntested:
-      if (TTouchButton* key = Row.ToolKey(); key != nullptr) {
-        key->Click();
+    case TInputContext::TimeEditor:
+      if (const std::optional<TEditorKey> key = EditorKeyOf(Index)) {
+        RunAction([&] { FEditor.PressKey(*key); });
+      }
+      break;
+    case TInputContext::Calculator:
+      if (const std::optional<TCalculatorKey> key = CalculatorKeyOf(Index)) {
+        RunAction([&] { FCalculator.PressKey(*key); });
       }
       break;
   }

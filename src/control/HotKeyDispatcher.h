@@ -3,20 +3,23 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
 #include <vector>
 
-class TFrmCntrl;
+class QWidget;
+class TCalculatorWindow;
+class TClockModel;
+class TClockOperations;
 class TGlobalHotKeys;
-struct THotKeyRow;
+class TTimeEditor;
 
-// The panel's eighteen hot keys: reserved on the system's backend under identifiers of its table for as
-// long as the dispatcher lives, and dispatched by the panel's input context through the tables of
-// HotKeyTables. The panel keeps the handlers and the context; this class only connects keys to them.
+// The eighteen hot keys: reserved on the system's backend for as long as the dispatcher lives, and
+// dispatched by the clock's input context through the tables of HotKeyTables: in clock and timer mode
+// to an operation, while a tool is open to that tool's key.
 class THotKeyDispatcher {
  public:
-  explicit THotKeyDispatcher(TFrmCntrl& Panel);
+  THotKeyDispatcher(TClockModel& Model, TClockOperations& Operations, TTimeEditor& Editor,
+                    TCalculatorWindow& Calculator, QWidget& Window);
   ~THotKeyDispatcher();
   THotKeyDispatcher(const THotKeyDispatcher&) = delete;
   THotKeyDispatcher& operator=(const THotKeyDispatcher&) = delete;
@@ -27,23 +30,23 @@ class THotKeyDispatcher {
   // Gives every key and identifier back; reserving again afterwards is allowed.
   void Release();
 
-  // A pressed hot key, by its identifier: every row of the present context whose key matches runs, in
-  // the table's order, inside one action guard; a failure ends the handling of that key.
+  // A pressed hot key, by its identifier.
   void Dispatch(uint32_t Id);
-  // The same for a key given by its index, 1 to 18, whether or not the system let us reserve it: what
-  // commands from outside press.
+  // A key given by its number, 1 to 18, whether or not the system let us reserve it (what commands from
+  // outside press): what it means in the present context runs inside the action guard.
   void DispatchKey(int Index);
-  // Rows of the panel, run as a hot key runs its rows, inside one action guard.
-  void RunRows(std::span<const THotKeyRow> Rows);
 
   // The identifiers of the hot keys, index 1 to 18 (0 unused).
   const std::array<uint16_t, 19>& Atoms() const { return FAtoms; }
 
  private:
-  void RunRow(const THotKeyRow& Row);
   void ReportReach(const std::vector<int>& Held) const;
 
-  TFrmCntrl& FPanel;
+  TClockModel& FModel;
+  TClockOperations& FOperations;
+  TTimeEditor& FEditor;
+  TCalculatorWindow& FCalculator;
+  QWidget& FWindow;
   std::unique_ptr<TGlobalHotKeys> FHotKeys;
   std::array<uint16_t, 19> FAtoms{};
 };

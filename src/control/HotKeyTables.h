@@ -2,12 +2,11 @@
 
 #include <array>
 #include <cstdint>
-#include <span>
+#include <optional>
 
-class QObject;
-class TFrmCntrl;
-class TPictureButton;
-class TTouchButton;
+#include "control/ClockOperations.h"
+#include "core/ClockModel.h"
+#include "timeentry/ToolKeys.h"
 
 // The eighteen hot keys, indexed 1 to 18.
 struct THotKeyCombination {
@@ -19,24 +18,18 @@ const THotKeyCombination& HotKeyCombination(int Index);
 // The key as a person names it ("F1", "Ctrl+KP5", "Ctrl+Left"); empty outside 1 to 18.
 const char* HotKeyName(int Index);
 
-// What a hot key does in one input context.
-enum class THotKeyKind {
-  Handler,          // a handler of the panel runs directly
-  HandlerDown,      // the handler, then the panel button is latched down
-  Click,            // the panel button's click operation (which never latches)
-  ClickDown,        // the click operation, then the button is latched down
-  ToolKey,          // the open tool's key is clicked, only while it is enabled
-  ToolKeyUntested,  // the open tool's key is clicked whatever its enabled flag
+// What a hot key does: in clock and timer mode it runs an operation, while a tool is open it presses
+// that tool's key. Each key has at most one row per context; a key without one does nothing there.
+struct TModeKeyRow {
+  int Key;
+  TOperation Action;
+};
+template <class TToolKey>
+struct TToolKeyRow {
+  int Key;
+  TToolKey Action;
 };
 
-struct THotKeyRow {
-  int Index;
-  THotKeyKind Kind;
-  void (TFrmCntrl::*Handler)(QObject*) = nullptr;  // Handler, HandlerDown
-  TPictureButton* TFrmCntrl::*Button = nullptr;    // HandlerDown, Click, ClickDown
-  TTouchButton* (*ToolKey)() = nullptr;            // ToolKey, ToolKeyUntested; may give none
-};
-
-// The rows of an input context (0 clock mode, 1 timer mode, 2 time editor open, 3 calculator open), in
-// the order in which a pressed key is compared with them; empty for any other context.
-std::span<const THotKeyRow> HotKeyRows(int32_t Context);
+std::optional<TOperation> ModeKeyOperation(TClockMode Mode, int Key);
+std::optional<TEditorKey> EditorKeyOf(int Key);
+std::optional<TCalculatorKey> CalculatorKeyOf(int Key);

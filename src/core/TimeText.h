@@ -40,3 +40,11 @@ struct THmsFields {
   int32_t Seconds = 0;
 };
 THmsFields ReadTimeText(const QString& Text);
+
+// A value from hours, minutes and seconds: formed in 32 bits, as every writer of the clock state does,
+// then widened with its sign.
+constexpr int64_t HmsToMs(int32_t Hours, int32_t Minutes, int32_t Seconds) {
+  const uint32_t seconds = static_cast<uint32_t>(Hours) * 3600u + static_cast<uint32_t>(Minutes) * 60u +
+                           static_cast<uint32_t>(Seconds);
+  return static_cast<int32_t>(seconds * 1000u);
+}

@@ -1,53 +1,27 @@
 #include "remote/RemoteControl.h"
 
-#include <QApplication>
-#include <QLabel>
 #include <QTimer>
 
-#include <memory>
+#include <algorithm>
 
-#include "clock/wMain.h"
+#include "control/ClockOperations.h"
 #include "control/HotKeyDispatcher.h"
-#include "control/HotKeyTables.h"
-#include "control/WControl.h"
 #include "core/ActionGuard.h"
+#include "core/ClockModel.h"
 #include "remote/RemoteCommand.h"
-#include "timer/SVATimer.h"
 
 namespace {
 
-using K = THotKeyKind;
-using P = TFrmCntrl;
-
-// The panel's buttons and tabs, run as the hot keys run them; a latching button is latched, as a click
-// of the mouse latches it.
-const THotKeyRow kToClock[] = {{0, K::Handler, &P::AtimerModeBtn1Click}};
-const THotKeyRow kToTimer[] = {{0, K::Handler, &P::AtimerModeBtn2Click}};
-const THotKeyRow kStart[] = {{0, K::ClickDown, nullptr, &P::AtimerStartBtn}};
-const THotKeyRow kStop[] = {{0, K::ClickDown, nullptr, &P::AtimerStopBtn}};
-const THotKeyRow kReset[] = {{0, K::Click, nullptr, &P::AtimerResetBtn}};
-const THotKeyRow kUp[] = {{0, K::ClickDown, nullptr, &P::BTimerCUpBtn}};
-const THotKeyRow kDown[] = {{0, K::ClickDown, nullptr, &P::BTimerCDwnBtn}};
-const THotKeyRow kStandby[] = {{0, K::ClickDown, nullptr, &P::AtimerStbBtn}};
-const THotKeyRow kRemaining[][1] = {
-    {{0, K::HandlerDown, &P::RemOffBtnClick, &P::RemOffBtn}},
-    {{0, K::HandlerDown, &P::RemTimeBtnClick, &P::RemTimeBtn}},
-    {{0, K::HandlerDown, &P::RemSecBtnClick, &P::RemSecBtn}},
-};
-
-const char* ToolName(int32_t Context) {
-  switch (Context) {
-    case 2:
+const char* ToolName(TOpenTool Tool) {
+  switch (Tool) {
+    case TOpenTool::TimeEditor:
       return "editor";
-    case 3:
+    case TOpenTool::Calculator:
       return "calculator";
-    default:
-      return "none";
+    case TOpenTool::None:
+      break;
   }
-}
-
-bool TimerMode() {
-  return !FrmCntrl->ATimerControlPnl->isHidden();
+  return "none";
 }
 
 // The panel's buttons cannot be reached while a tool holds the input; keys can (they press the tool's).
@@ -62,69 +36,52 @@ bool NeedsPanel(TRemoteVerb Verb) {
   }
 }
 
-void RaiseWindows() {
-  for (QWidget* window :
-       {static_cast<QWidget*>(FrmMain), static_cast<QWidget*>(FrmCntrl), QApplication::activeModalWidget()}) {
-    if (window != nullptr && window->isVisible()) {
-      window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-      window->raise();
-      window->activateWindow();
-    }
-  }
-}
-
-void Perform(const TRemoteCommand& Command) {
-  THotKeyDispatcher& keys = FrmCntrl->HotKeys();
-  switch (Command.Verb) {
-    case TRemoteVerb::Key:
-      keys.DispatchKey(Command.Key);
-      break;
-    case TRemoteVerb::Clock:
-      if (TimerMode()) {
-        keys.RunRows(kToClock);
-      }
-      break;
-    case TRemoteVerb::Timer:
-      if (!TimerMode()) {
-        keys.RunRows(kToTimer);
-      }
-      break;
-    case TRemoteVerb::Start:
-      keys.RunRows(kStart);
-      break;
-    case TRemoteVerb::Stop:
-      keys.RunRows(kStop);
-      break;
-    case TRemoteVerb::Reset:
-      keys.RunRows(kReset);
-      break;
-    case TRemoteVerb::Up:
-      keys.RunRows(kUp);
-      break;
-    case TRemoteVerb::Down:
-      keys.RunRows(kDown);
-      break;
-    case TRemoteVerb::Standby:
-      keys.RunRows(kStandby);
-      break;
-    case TRemoteVerb::Remaining:
-      keys.RunRows(kRemaining[Command.RemMode]);
-      break;
-    case TRemoteVerb::TimerSet:
-      RunAction([&] { FrmCntrl->TakeTimerTime(Command.TimeText, Command.TimeMs); });
-      break;
-    case TRemoteVerb::TargetSet:
-      RunAction([&] { FrmCntrl->TakeTargetTime(Command.TimeText, Command.TimeMs); });
-      break;
-    case TRemoteVerb::Raise:
-      RaiseWindows();
-      break;
-    case TRemoteVerb::Status:
-      break;
-  }
-}
+constexpr TOperation kRemaining[] = {TOperation::RemainingOff, TOperation::RemainingHms,
+                                     TOperation::RemainingSeconds};
 
 }  // namespace
+
+TRemoteControl::TRemoteControl(TClockModel& Model, TClockOperations& Operations, THotKeyDispatcher& HotKeys,
+                               std::function<void()> Raise)
+    : FModel(Model), FOperations(Operations), FHotKeys(HotKeys), FRaise(std::move(Raise)) {
+}
+
+std::optional<QString> TRemoteControl::Perform(const TRemoteCommand& Command) {
+  const TTimeValue value{Command.TimeText, Command.TimeMs};
+  switch (Command.Verb) {
+    case TRemoteVerb::Key:
+      FHotKeys.DispatchKey(Command.Key);
+      return std::nullopt;
+    case TRemoteVerb::Clock:
+      return FOperations.Run(TOperation::ToClockMode);
+    case TRemoteVerb::Timer:
+      return FOperations.Run(TOperation::ToTimerMode);
+    case TRemoteVerb::Start:
+      return FOperations.Run(TOperation::Start);
+    case TRemoteVerb::Stop:
+      return FOperations.Run(TOperation::Stop);
+    case TRemoteVerb::Reset:
+      return FOperations.Run(TOperation::Reset);
+    case TRemoteVerb::Up:
+      return FOperations.Run(TOperation::CountUp);
+    case TRemoteVerb::Down:
+      return FOperations.Run(TOperation::CountDown);
+    case TRemoteVerb::Standby:
+      return FOperations.Run(TOperation::Standby);
+    case TRemoteVerb::Remaining:
+      return FOperations.Run(kRemaining[std::clamp(Command.RemMode, 0, 2)]);
+    case TRemoteVerb::TimerSet:
+      return FOperations.Run(TOperation::SetTimer, value);
+    case TRemoteVerb::TargetSet:
+      return FOperations.Run(TOperation::SetTarget, value);
+    case TRemoteVerb::Raise:
+      FRaise();
+      return std::nullopt;
+    case TRemoteVerb::Status:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
 
 void TRemoteControl::Request(const QString& Line, TReply Reply) {
   TRemoteParse parsed = ParseRemoteCommand(Line);
@@ -138,11 +95,10 @@ void TRemoteControl::Request(const QString& Line, TReply Reply) {
 }
 
 void TRemoteControl::Run(const TRemoteCommand& Command, const TReply& Reply) {
-  const int32_t context = FrmCntrl->Context();
-  if (NeedsPanel(Command.Verb) && context >= 2) {
-    Reply(
-        RemoteErrorAnswer(QStringLiteral("the time %1 is open: close it first (key F6 presses its OK)")
-                              .arg(context == 2 ? QStringLiteral("editor") : QStringLiteral("calculator"))));
+  const TOpenTool tool = FModel.OpenTool();
+  if (NeedsPanel(Command.Verb) && tool != TOpenTool::None) {
+    Reply(RemoteErrorAnswer(QStringLiteral("the time %1 is open: close it first (key F6 presses its OK)")
+                                .arg(QLatin1String(ToolName(tool)))));
     return;
   }
   bool answered = false;
@@ -157,32 +113,34 @@ void TRemoteControl::Run(const TRemoteCommand& Command, const TReply& Reply) {
   QTimer shown;
   shown.setSingleShot(true);
   connect(&shown, &QTimer::timeout, this, [&] {
-    answer(RemoteOkAnswer({QStringLiteral("tool=%1").arg(QLatin1String(ToolName(FrmCntrl->Context())))}));
+    answer(RemoteOkAnswer({QStringLiteral("tool=%1").arg(QLatin1String(ToolName(FModel.OpenTool())))}));
   });
   shown.start(0);
-  Perform(Command);
+  if (const std::optional<QString> refusal = Perform(Command)) {
+    answer(RemoteErrorAnswer(*refusal));
+    return;
+  }
   answer(Command.Verb == TRemoteVerb::Status ? RemoteOkAnswer(Status()) : RemoteOkAnswer());
 }
 
-QStringList TRemoteControl::Status() {
-  const TClockState& state = FrmMain->State();
-  QString timerText = FrmMain->StopWDspLbl->text();
+QStringList TRemoteControl::Status() const {
+  QString timerText = FModel.TimerText();
   if (timerText.endsWith(u'.')) {
     timerText.chop(1);
   }
-  static const char* const kRemaining[] = {"off", "hms", "seconds"};
-  const int32_t remMode = state.FRemMode;
+  static const char* const kRemainingNames[] = {"off", "hms", "seconds"};
+  const TRemainingMode remaining = FModel.RemainingMode();
   return {
-      QStringLiteral("mode=%1").arg(TimerMode() ? u"timer" : u"clock"),
-      QStringLiteral("running=%1").arg(FrmMain->StopWTimer->Enabled() ? u"yes" : u"no"),
-      QStringLiteral("direction=%1").arg(state.FCountDir == 1 ? u"down" : u"up"),
-      QStringLiteral("timer=%1.%2").arg(timerText, FrmMain->StopWDspMsLbl->text()),
-      QStringLiteral("timer_ms=%1").arg(state.FTimerMs),
-      QStringLiteral("target=%1").arg(FrmCntrl->AlermTimeLbl->text()),
-      QStringLiteral("target_ms=%1").arg(state.FTargetMs),
-      QStringLiteral("remaining=%1")
-          .arg(QLatin1String(remMode >= 0 && remMode <= 2 ? kRemaining[remMode] : "off")),
-      QStringLiteral("remaining_text=%1").arg(remMode != 0 ? FrmMain->RemLbl->text() : QString()),
-      QStringLiteral("tool=%1").arg(QLatin1String(ToolName(FrmCntrl->Context()))),
+      QStringLiteral("mode=%1").arg(FModel.Mode() == TClockMode::Timer ? u"timer" : u"clock"),
+      QStringLiteral("running=%1").arg(FModel.Running() ? u"yes" : u"no"),
+      QStringLiteral("direction=%1").arg(FModel.Direction() == TCountDirection::Down ? u"down" : u"up"),
+      QStringLiteral("timer=%1.%2").arg(timerText).arg(FModel.TimerTenth()),
+      QStringLiteral("timer_ms=%1").arg(FModel.TimerMs()),
+      QStringLiteral("target=%1").arg(FModel.TargetText()),
+      QStringLiteral("target_ms=%1").arg(FModel.TargetMs()),
+      QStringLiteral("remaining=%1").arg(QLatin1String(kRemainingNames[static_cast<int>(remaining)])),
+      QStringLiteral("remaining_text=%1")
+          .arg(remaining != TRemainingMode::Off ? FModel.RemainingText() : QString()),
+      QStringLiteral("tool=%1").arg(QLatin1String(ToolName(FModel.OpenTool()))),
   };
 }

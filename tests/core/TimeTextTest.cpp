@@ -4,7 +4,6 @@
 
 #include "QtPrinters.h"
 
-#include "core/ClockState.h"
 
 namespace {
 

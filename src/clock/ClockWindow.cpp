@@ -1,0 +1,285 @@
+#include "clock/ClockWindow.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QTimer>
+
+#include <algorithm>
+
+#include "assets/FacePictures.h"
+#include "clock/FaceImage.h"
+#include "clock/FaceView.h"
+#include "core/Finally.h"
+#include "core/TimeText.h"
+#include "platform/LocalClock.h"
+#include "timer/SVATimer.h"
+#include "widgets/TextColour.h"
+
+namespace {
+
+struct TWeekday {
+  const char* Text;
+  QRgb Colour;
+};
+
+// 1 = Monday .. 7 = Sunday.
+constexpr TWeekday kWeekdays[] = {
+    {"MON", 0xFFFFFF}, {"TUE", 0xFFFFFF}, {"WED", 0xFFFFFF}, {"THU", 0xFFFFFF},
+    {"FRI", 0xFFFFFF}, {"SAT", 0x0000FF}, {"SUN", 0xFF0000},
+};
+
+constexpr QRgb kLime = 0x00FF00;
+
+QFont PixelFont(const char16_t* family, int pixels, bool bold = false) {
+  QFont font(QString::fromUtf16(family));
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  font.setStyleStrategy(QFont::PreferAntialias);
+  return font;
+}
+
+QLabel* NewLabel(QWidget* parent, const char* name, const QString& text, const QRect& place,
+                 const QFont& font, QRgb colour, Qt::Alignment alignment, bool visible) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QLatin1String(name));
+  label->setGeometry(place);
+  label->setFont(font);
+  label->setAlignment(alignment);
+  SetTextColour(label, QColor::fromRgb(colour));
+  label->setVisible(visible);
+  return label;
+}
+
+// A caption line on an opaque black box, covering the caption printed on the face.
+QLabel* NewCaption(QWidget* parent, const char* name, const QString& text, const QRect& place) {
+  QLabel* label =
+      NewLabel(parent, name, text, place, PixelFont(u"Small Fonts", 8), 0xFFFFFF, Qt::AlignCenter, true);
+  label->setAutoFillBackground(true);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::Window, Qt::black);
+  label->setPalette(palette);
+  return label;
+}
+
+}  // namespace
+
+TClockWindow::TClockWindow(TClockModel& Model, QWidget* Parent)
+    : QWidget(Parent, Qt::Window | Qt::WindowStaysOnTopHint),
+      FModel(Model),
+      FLocalClock(&SystemLocalClock()) {
+  setWindowTitle(QStringLiteral("Tavendry"));
+  setAutoFillBackground(true);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, Qt::black);
+  setPalette(palette);
+  CreateControls();
+
+  FClockTimer = new TSVATimer(this);
+  FClockTimer->SetInterval(15);
+  FClockTimer->SetOnTimer([this](QObject*) { ClockTick(); });
+  FStopwatchTimer = new TSVATimer(this);
+  FStopwatchTimer->SetInterval(100);
+  FStopwatchTimer->SetOnTimer([this](QObject*) { StopwatchTick(); });
+  connect(&FModel, &TClockModel::Changed, this, &TClockWindow::ShowModel);
+
+  // The window opens centred unless the settings file places it.
+  PlaceFromSettings(this, "FormMainLeft", "FormMainTop", kOuterSize, TMissingKey::CentresWindow);
+  CreateFaces();
+  FClockTimer->SetEnabled(true);
+  resize(kOuterSize);
+}
+
+// The face widgets refer to the pictures: they go first, also when the window was never closed.
+TClockWindow::~TClockWindow() {
+  ReleaseFaces();
+}
+
+// The timer display sits in the face's wide digit window and the small time of day and the remaining
+// time in its date window, so that every display shows inside the 300 x 320 window.
+void TClockWindow::CreateControls() {
+  const QString zero = QStringLiteral("00:00:00");
+  const QRect dateWindow = TFacePictures::kDateWindow.translated(kFacePos).adjusted(2, 4, -2, -4);
+  const QRect digitWindow = TFacePictures::kDigitWindow.translated(kFacePos);
+  constexpr auto centred = Qt::AlignCenter;
+  FFaceView = new TFaceView(this);  // made first, so that every other control lies above the face
+  FFaceView->move(kFacePos);
+  FTimeOfDay =
+      NewLabel(this, "TimeOfDay", zero, {57, 121, 166, 41}, PixelFont(u"Arial", 32), 0xFFFFFF, centred, true);
+  const QPixmap lamp = LampPicture(devicePixelRatioF());
+  const int lampLefts[] = {91, 112, 132, 152, 172};
+  for (size_t i = 0; i < FSecondLamps.size(); ++i) {
+    auto* led = new QLabel(this);
+    led->setObjectName(QStringLiteral("SecondLamp%1").arg(i + 1));
+    led->setGeometry(lampLefts[i], 187, 16, 11);
+    led->setPixmap(lamp);
+    led->setScaledContents(true);
+    FSecondLamps[i] = led;
+  }
+  FDate = NewLabel(this, "Date", QStringLiteral("12/23"), {111, 65, 56, 22}, PixelFont(u"Arial", 19, true),
+                   0xFFFFFF, centred, true);
+  FWeekday = NewLabel(this, "Weekday", QStringLiteral("MON"), {107, 87, 63, 20},
+                      PixelFont(u"Arial", 16, true), 0xFFFFFF, centred, true);
+  const char16_t* timerFont = u"小塚ゴシック Pr6N M";
+  FSmallTimeOfDay =
+      NewLabel(this, "SmallTimeOfDay", zero, dateWindow, PixelFont(timerFont, 24), 0xFFFFFF, centred, false);
+  // h:m:s and tenths share a baseline; more hour digits grow to the left.
+  // Sized for ten characters (hours of three digits) at 14 px each.
+  const int baseline = digitWindow.bottom() - 8;
+  FTimerHms = NewLabel(this, "TimerHms", FModel.TimerText(), {digitWindow.left() + 2, baseline - 40, 144, 40},
+                       PixelFont(timerFont, 28), 0xFFFFFF, Qt::AlignRight | Qt::AlignBottom, false);
+  FTimerTenths = NewLabel(this, "TimerTenths", QString::number(FModel.TimerTenth()),
+                          {FTimerHms->geometry().right() + 2, baseline - 40, 20, 40},
+                          PixelFont(timerFont, 20), 0xFFFFFF, Qt::AlignLeft | Qt::AlignBottom, false);
+  FRemaining = NewLabel(this, "Remaining", zero, dateWindow, PixelFont(timerFont, 24), kLime, centred, false);
+  FProductCaption =
+      NewCaption(this, "ProductCaption", QStringLiteral("DIGITAL TAVENDRY"), {103, 168, 75, 10});
+  FMakerCaption = NewCaption(this, "MakerCaption", QStringLiteral("QUADDOCK INC."), {78, 206, 122, 10});
+}
+
+void TClockWindow::CreateFaces() {
+  // The pictures lie stacked at the face's place, picture 0 on top and 59 at the bottom; all hidden.
+  FPictures = std::make_unique<TFacePictures>(devicePixelRatioF());
+  FFaceView->SetPictures(FPictures.get());
+  // Drawing the red ring makes Qt's paint engine wake its pool of threads; once the start-up has
+  // settled, while that pool is still about, rather than at the first change of minute.
+  QTimer::singleShot(1000, Qt::CoarseTimer, this, [this] {
+    if (FPictures != nullptr) {
+      FPictures->PrepareRedRing();
+    }
+  });
+  for (int s = kFaceCount - 1; s >= 0; --s) {
+    FFaceImages[static_cast<size_t>(s)] = new TFaceImage(*FFaceView, s, this);
+  }
+}
+
+void TClockWindow::ReleaseFaces() {
+  for (TFaceImage*& image : FFaceImages) {
+    delete image;
+    image = nullptr;
+  }
+  FFaceView->SetPictures(nullptr);
+  FPictures.reset();
+}
+
+void TClockWindow::ShowModel(TClockFields Fields) {
+  if (Fields & (TClockField::Mode | TClockField::RemainingMode)) {
+    ShowMode();
+  }
+  if (Fields & TClockField::TimerText) {
+    const auto rewrite = [](QLabel* label, const QString& text) {
+      if (label->text() != text) {
+        label->setText(text);
+      }
+    };
+    rewrite(FTimerHms, FModel.TimerText());
+    rewrite(FTimerTenths, QString::number(FModel.TimerTenth()));
+  }
+  if (Fields & TClockField::RemainingText) {
+    FRemaining->setText(FModel.RemainingText());
+  }
+  if (Fields & TClockField::Running) {
+    FStopwatchTimer->SetEnabled(FModel.Running());
+  }
+}
+
+void TClockWindow::ShowMode() {
+  const bool timerMode = FModel.Mode() == TClockMode::Timer;
+  const bool remaining = FModel.RemainingMode() != TRemainingMode::Off;
+  for (QWidget* clockText : {FTimeOfDay, FWeekday, FDate}) {
+    clockText->setVisible(!timerMode && !(remaining && clockText != FTimeOfDay));
+  }
+  for (QWidget* timerText : {FSmallTimeOfDay, FTimerHms, FTimerTenths}) {
+    timerText->setVisible(timerMode);
+  }
+  FRemaining->setVisible(remaining);
+}
+
+void TClockWindow::ClockTick() {
+  if (FFaceImages[0] == nullptr) {
+    return;  // the window is closing: its pictures are gone and its clock stays stopped
+  }
+  FClockTimer->SetEnabled(false);
+  // Re-enabling starts a fresh period: the next tick comes about 15 ms after this one ends. It happens
+  // whatever this tick runs into, so that a failing step can never stop the clock.
+  const TFinally reenable([this] { FClockTimer->SetEnabled(true); });
+
+  const TLocalTime now = FLocalClock->Now();
+  const int s = now.Second;
+  if (s == FLastSecond) {
+    return;
+  }
+  const QString text = FormatHms(now.Hour, now.Minute, s);
+  FTimeOfDay->setText(text);
+  FSmallTimeOfDay->setText(text);
+  // The picture shown until now is hidden: in steady running the previous second's, after seconds
+  // without a tick (a stalled main thread, the wall clock set) whichever it is.
+  TFaceImage* const current = FFaceImages[static_cast<size_t>(s)];
+  current->Show();
+  for (TFaceImage* image : FFaceImages) {
+    if (image != current && image->Visible()) {
+      image->Hide();
+    }
+  }
+  ShowSecondLamps(s % 10);
+  if (FModel.RemainingMode() == TRemainingMode::Off) {
+    ShowDate(now);
+  }
+  FModel.ShowSecond(now.Hour, now.Minute, s);
+  FLastSecond = s;
+}
+
+void TClockWindow::StopwatchTick() {
+  FModel.StepTimer(FStopwatchTimer->Interval());
+}
+
+void TClockWindow::ShowSecondLamps(int Units) {
+  // Through each group of five seconds the lit lamps count 1, 2, 3, 4, 5; the first lamp is never
+  // hidden. In steady running each second lights one lamp more; setting the whole count keeps the lamps
+  // right after seconds without a tick as well.
+  const int phase = Units % 5;
+  FLampsCounting = FLampsCounting || phase == 1;
+  if (!FLampsCounting) {
+    FSecondLamps[static_cast<size_t>((phase + 4) % 5)]->show();  // until then all five stay lit
+    return;
+  }
+  const int lit = phase == 0 ? 5 : phase;
+  for (int i = 1; i < 5; ++i) {
+    FSecondLamps[static_cast<size_t>(i)]->setVisible(i < lit);
+  }
+}
+
+void TClockWindow::ShowDate(const TLocalTime& Now) {
+  if (Now.Month != FShownMonth || Now.Day != FShownDay) {
+    FDate->setText(QString::asprintf("%d/%d", Now.Month, Now.Day));
+    FShownMonth = Now.Month;
+    FShownDay = Now.Day;
+  }
+  const int weekday = std::clamp(Now.DayOfWeek, 1, 7);
+  if (weekday != FShownWeekday) {
+    const TWeekday& shown = kWeekdays[static_cast<size_t>(weekday - 1)];
+    SetTextColour(FWeekday, QColor::fromRgb(shown.Colour));
+    FWeekday->setText(QString::fromLatin1(shown.Text));
+    FShownWeekday = weekday;
+  }
+}
+
+void TClockWindow::closeEvent(QCloseEvent* Event) {
+  FClockTimer->SetEnabled(false);
+  ReleaseFaces();
+  Event->accept();
+  // The panel and the tools belong to the main window: closing it ends the program even while the
+  // panel is still shown. exit() rather than quit(), which would first ask every other window to close
+  // and give up while the panel stays.
+  QCoreApplication::exit(0);
+}
+
+void TClockWindow::moveEvent(QMoveEvent* Event) {
+  QWidget::moveEvent(Event);
+  FOuterSize.Apply(this);
+}
+
+void TClockWindow::showEvent(QShowEvent* Event) {
+  QWidget::showEvent(Event);
+  FOuterSize.Apply(this);
+}

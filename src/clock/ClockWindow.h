@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+#include "core/ClockModel.h"
+#include "core/WindowPlacement.h"
+
+class QLabel;
+class TFaceImage;
+class TFacePictures;
+class TFaceView;
+class TLocalClock;
+class TSVATimer;
+struct TLocalTime;
+
+// The main clock window: the time of day over the clock face with the second lamps, the date and the
+// weekday; in timer mode the timer display; in clock mode optionally the time left to a target. It draws
+// the clock model and runs the two ticks that move it: the clock tick about every 15 ms, which acts in
+// the first tick of each new second, and the stopwatch tick every 100 ms while the timer runs.
+class TClockWindow : public QWidget {
+ public:
+  static constexpr QSize kOuterSize{300, 320};
+  static constexpr QPoint kFacePos{10, 8};  // where every face picture lies
+  static constexpr int kFaceCount = 60;
+
+  // Places the window from the settings file, builds the face pictures and starts the clock tick.
+  explicit TClockWindow(TClockModel& Model, QWidget* Parent = nullptr);
+  ~TClockWindow() override;
+
+  // The clock tick: in the first tick of a new second, the time of day, the face, the lamps, the date
+  // or the remaining time.
+  void ClockTick();
+  // The stopwatch tick: one period up or down.
+  void StopwatchTick();
+
+  // Where the time of day comes from; the system clock unless a test sets another.
+  void SetLocalClock(const TLocalClock& Clock) { FLocalClock = &Clock; }
+
+  // The face picture control of second S (nullptr once the pictures are freed).
+  TFaceImage* FaceImage(int S) const { return FFaceImages[static_cast<size_t>(S)]; }
+  // Where the face pictures show.
+  TFaceView* FaceView() const { return FFaceView; }
+  TSVATimer& ClockTimer() const { return *FClockTimer; }
+  TSVATimer& StopwatchTimer() const { return *FStopwatchTimer; }
+
+ protected:
+  void closeEvent(QCloseEvent* Event) override;
+  void moveEvent(QMoveEvent* Event) override;
+  void showEvent(QShowEvent* Event) override;
+
+ private:
+  void CreateControls();
+  void CreateFaces();
+  void ShowModel(TClockFields Fields);
+  // Which texts show: the time of day or the timer, the date or the remaining time.
+  void ShowMode();
+  // Lights the second lamps for the units digit of the second.
+  void ShowSecondLamps(int Units);
+  // Brings the date up to date when the day shown is not today's, and the weekday.
+  void ShowDate(const TLocalTime& Now);
+  // Frees the 60 face widgets, then the pictures they show.
+  void ReleaseFaces();
+
+  TClockModel& FModel;
+  TSVATimer* FClockTimer = nullptr;
+  TSVATimer* FStopwatchTimer = nullptr;
+  TFaceView* FFaceView = nullptr;
+  QLabel* FTimeOfDay = nullptr;
+  std::array<QLabel*, 5> FSecondLamps{};
+  QLabel* FDate = nullptr;
+  QLabel* FWeekday = nullptr;
+  QLabel* FSmallTimeOfDay = nullptr;  // timer mode, in the date window
+  QLabel* FTimerHms = nullptr;
+  QLabel* FTimerTenths = nullptr;
+  QLabel* FRemaining = nullptr;
+  QLabel* FProductCaption = nullptr;
+  QLabel* FMakerCaption = nullptr;
+  std::array<TFaceImage*, kFaceCount> FFaceImages{};
+  std::unique_ptr<TFacePictures> FPictures;
+  const TLocalClock* FLocalClock;
+  int FLastSecond = -1;  // the second the clock tick last acted on; none at first
+  int FShownMonth = 0;   // the date shown; none at first
+  int FShownDay = 0;
+  int FShownWeekday = 0;
+  // From the first second ending in 1 or 6 on, the lamps count the seconds of their group of five;
+  // before it they stay as they started (all lit) but for the lamp each second shows.
+  bool FLampsCounting = false;
+  TOuterSizeKeeper FOuterSize{kOuterSize};
+};

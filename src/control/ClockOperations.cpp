@@ -1,0 +1,186 @@
+#include "control/ClockOperations.h"
+
+#include <array>
+#include <utility>
+
+#include "calculator/CalculatorWindow.h"
+#include "control/StandbyInput.h"
+#include "core/ActionGuard.h"
+#include "core/ClockModel.h"
+#include "core/Finally.h"
+#include "core/TimeText.h"
+#include "timeentry/TimeEditor.h"
+
+namespace {
+
+enum class TOffered { InBothModes, InClockMode, InTimerMode };
+
+struct TOperationRow {
+  TOperation Operation;
+  const char* Name;
+  TOffered Offered;
+};
+
+// Every operation once, in the enumeration's order. Setting a value is offered in both modes: the value
+// waits on the hidden panel until its mode is shown.
+constexpr std::array<TOperationRow, 16> kOperations{{
+    {TOperation::ToClockMode, "clock", TOffered::InBothModes},
+    {TOperation::ToTimerMode, "timer", TOffered::InBothModes},
+    {TOperation::Start, "start", TOffered::InTimerMode},
+    {TOperation::Stop, "stop", TOffered::InTimerMode},
+    {TOperation::Reset, "reset", TOffered::InTimerMode},
+    {TOperation::CountUp, "up", TOffered::InTimerMode},
+    {TOperation::CountDown, "down", TOffered::InTimerMode},
+    {TOperation::Standby, "standby", TOffered::InTimerMode},
+    {TOperation::RemainingOff, "remaining", TOffered::InClockMode},
+    {TOperation::RemainingHms, "remaining", TOffered::InClockMode},
+    {TOperation::RemainingSeconds, "remaining", TOffered::InClockMode},
+    {TOperation::EditTimer, "edit-timer", TOffered::InTimerMode},
+    {TOperation::EditTarget, "edit-target", TOffered::InClockMode},
+    {TOperation::OpenCalculator, "calculator", TOffered::InBothModes},
+    {TOperation::SetTimer, "timer-set", TOffered::InBothModes},
+    {TOperation::SetTarget, "target-set", TOffered::InBothModes},
+}};
+
+const TOperationRow& Row(TOperation Operation) {
+  return kOperations.at(static_cast<size_t>(Operation));
+}
+
+}  // namespace
+
+const char* OperationName(TOperation Operation) {
+  return Row(Operation).Name;
+}
+
+TClockOperations::TClockOperations(TClockModel& Model, TTimeEditor& Editor, TCalculatorWindow& Calculator,
+                                   TStandbyInput& StandbyInput)
+    : FModel(Model), FEditor(Editor), FCalculator(Calculator), FStandbyInput(StandbyInput) {
+  // The countdown ends one period after zero: stopped, counting up, at zero, with the keys to match.
+  connect(&FModel, &TClockModel::CountdownEnded, this, [this] {
+    Run(TOperation::Stop);
+    Run(TOperation::CountUp);
+    Run(TOperation::Reset);
+  });
+}
+
+std::optional<QString> TClockOperations::Refusal(TOperation Operation) const {
+  const TOperationRow& row = Row(Operation);
+  const bool timerMode = FModel.Mode() == TClockMode::Timer;
+  if (row.Offered == TOffered::InClockMode && timerMode) {
+    return QStringLiteral("%1: only in clock mode").arg(QLatin1String(row.Name));
+  }
+  if (row.Offered == TOffered::InTimerMode && !timerMode) {
+    return QStringLiteral("%1: only in timer mode").arg(QLatin1String(row.Name));
+  }
+  return std::nullopt;
+}
+
+std::optional<QString> TClockOperations::Run(TOperation Operation, const TTimeValue& Value) {
+  if (std::optional<QString> refusal = Refusal(Operation)) {
+    return refusal;
+  }
+  RunAction([&] {
+    Perform(Operation, Value);
+    emit Ran(Operation);
+  });
+  return std::nullopt;
+}
+
+void TClockOperations::Perform(TOperation Operation, const TTimeValue& Value) {
+  switch (Operation) {
+    case TOperation::ToClockMode:
+      if (FModel.Mode() == TClockMode::Timer) {
+        Run(TOperation::Stop);
+        FModel.SetMode(TClockMode::Clock);
+      }
+      break;
+    case TOperation::ToTimerMode:
+      if (FModel.Mode() == TClockMode::Clock) {
+        Run(TOperation::RemainingOff);
+        FModel.SetMode(TClockMode::Timer);
+      }
+      break;
+    case TOperation::Start:
+      FModel.SetRunning(true);
+      break;
+    case TOperation::Stop:
+      FModel.SetRunning(false);
+      break;
+    case TOperation::Reset:
+      FModel.ResetTimer();
+      break;
+    case TOperation::CountUp:
+      FModel.SetDirection(TCountDirection::Up);
+      break;
+    case TOperation::CountDown:
+      FModel.SetDirection(TCountDirection::Down);
+      break;
+    case TOperation::Standby:
+      // A capture that cannot start ends the operation here: the timer stopped, stand-by raised.
+      FModel.SetRunning(false);
+      FModel.SetStandby();
+      FStandbyInput.Start();
+      break;
+    case TOperation::RemainingOff:
+      FModel.SetRemainingMode(TRemainingMode::Off);
+      break;
+    case TOperation::RemainingHms:
+      FModel.SetRemainingMode(TRemainingMode::Hms);
+      break;
+    case TOperation::RemainingSeconds:
+      FModel.SetRemainingMode(TRemainingMode::Seconds);
+      break;
+    case TOperation::EditTimer:
+      if (const std::optional<TTimeValue> edited = EditTime(FModel.TimerText())) {
+        FModel.SetTimer(edited->Text, edited->Ms);
+      }
+      break;
+    case TOperation::EditTarget:
+      if (const std::optional<TTimeValue> edited = EditTime(FModel.TargetText())) {
+        FModel.SetTarget(edited->Text, edited->Ms);
+      }
+      break;
+    case TOperation::OpenCalculator:
+      Calculate();
+      break;
+    case TOperation::SetTimer:
+      FModel.SetTimer(Value.Text, Value.Ms);
+      break;
+    case TOperation::SetTarget:
+      FModel.SetTarget(Value.Text, Value.Ms);
+      break;
+  }
+}
+
+std::optional<TTimeValue> TClockOperations::EditTime(const QString& Shown) {
+  const THmsFields preset = ReadTimeText(Shown);
+  const TOpenTool before = FModel.OpenTool();
+  FModel.SetOpenTool(TOpenTool::TimeEditor);
+  const TFinally restore([this, before] { FModel.SetOpenTool(before); });
+  const std::optional<THmsFields> edited = FEditor.Edit(preset);
+  if (!edited) {
+    return std::nullopt;  // closed other than by OK: nothing was chosen
+  }
+  return TTimeValue{FormatHms(edited->Hours, edited->Minutes, edited->Seconds),
+                    HmsToMs(edited->Hours, edited->Minutes, edited->Seconds)};
+}
+
+// The answer is taken however the calculator was closed. A negative answer gives zero; otherwise the
+// text shows as it stands (three hour digits from 100 hours on) with the calculator's own 64-bit value.
+void TClockOperations::Calculate() {
+  const bool timerMode = FModel.Mode() == TClockMode::Timer;
+  const TOpenTool before = FModel.OpenTool();
+  TCalculatorAnswer answer;
+  {
+    FModel.SetOpenTool(TOpenTool::Calculator);
+    const TFinally restore([this, before] { FModel.SetOpenTool(before); });
+    answer = FCalculator.Calculate();
+  }
+  const TTimeValue value =
+      answer.Ms < 0 ? TTimeValue{QStringLiteral("00:00:00"), 0} : TTimeValue{answer.Text, answer.Ms};
+  if (timerMode) {
+    FModel.SetTimer(value.Text, value.Ms);
+  } else {
+    FModel.SetTarget(value.Text, value.Ms);
+  }
+}

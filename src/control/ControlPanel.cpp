@@ -1,0 +1,237 @@
+#include "control/ControlPanel.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+
+#include <functional>
+
+#include "assets/PanelPictures.h"
+#include "control/StandbyInput.h"
+#include "core/WindowPlacement.h"
+#include "widgets/ClickArea.h"
+#include "widgets/FirstPaint.h"
+#include "widgets/FitText.h"
+#include "widgets/LevelMeter.h"
+#include "widgets/PictBtn.h"
+
+namespace {
+
+// The target time's digits; hours of four digits or more are set smaller so that none is cut.
+constexpr int kTargetPixels = 40;
+// Beside the stand-by key.
+constexpr QRect kStandbyMeterPlace{12, 60, 14, 66};
+
+QWidget* NewPanel(QWidget* parent, const QRect& place, const QColor& colour) {
+  auto* panel = new QWidget(parent);
+  panel->setGeometry(place);
+  panel->setAutoFillBackground(true);
+  QPalette palette = panel->palette();
+  palette.setColor(QPalette::Window, colour);
+  panel->setPalette(palette);
+  return panel;
+}
+
+// A picture control that fills its parent. Its picture is drawn when first needed on screen (or once
+// the program has settled), so that drawing it does not hold up the clock's first face.
+QLabel* NewImage(QWidget* parent, std::function<QPixmap()> picture) {
+  auto* label = new QLabel(parent);
+  DrawBeforeFirstPaint(label, [label, picture] { label->setPixmap(picture()); });
+  label->setGeometry(QRect(QPoint(0, 0), parent->size()));
+  return label;
+}
+
+QLabel* NewText(QWidget* parent, const QString& text, QPoint place, int pixels, const QColor& colour) {
+  auto* label = new QLabel(text, parent);
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(pixels);
+  font.setBold(true);
+  label->setFont(font);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  label->setPalette(palette);
+  label->move(place);
+  label->adjustSize();
+  return label;
+}
+
+TClickArea* NewClickArea(QWidget* parent, const QRect& place, const char* objectName, const QString& name) {
+  auto* area = new TClickArea(parent);
+  area->setObjectName(QLatin1String(objectName));
+  area->setGeometry(place);
+  area->setAccessibleName(name);
+  return area;
+}
+
+// A key of the panel: drawn from its pictures only, black behind them, no focus.
+TPictureButton* NewKey(QWidget* parent, const QRect& place, TKeyGlyph glyph, const char* objectName,
+                       const QString& name, qreal dpr, int group = 0, bool down = false) {
+  auto* key = new TPictureButton(parent);
+  key->setObjectName(QLatin1String(objectName));
+  key->setGeometry(place);
+  key->SetButtonStyle(TButtonStyle::bsNone);
+  key->SetDrawCaption(false);
+  key->SetFocusStyle(TFocusStyle::bfsNone);
+  key->SetColor(Qt::black);
+  key->SetStretch(false);
+  key->SetTransparent(false);
+  key->SetPictureMaker(KeyPictureMaker(glyph, place.size(), dpr));
+  // Keys of the hidden panel too, so that the first switch of modes shows them at once.
+  DrawBeforeFirstPaint(key, [key] { key->MakeShownPicture(); });
+  key->SetGroupIndex(group);
+  key->SetDown(down);
+  key->setAccessibleName(name);
+  key->setToolTip(name);
+  return key;
+}
+
+}  // namespace
+
+TControlPanel::TControlPanel(const TClockModel& Model, TStandbyInput& StandbyInput, QWidget* Owner)
+    : QWidget(Owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), FModel(Model) {
+  setWindowTitle(QStringLiteral("Tavendry control panel"));
+  setAutoFillBackground(true);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, QColor::fromRgb(kBackground));
+  setPalette(palette);
+
+  const qreal dpr = devicePixelRatioF();
+  FPanels = NewPanel(this, {0, 0, 285, 315}, Qt::gray);
+  CreateTimerPanel(dpr, StandbyInput);
+  CreateClockPanel(dpr);  // over the timer panel, in its place
+  CreateCalculatorStrip(dpr);
+  PlaceFromSettings(this, "FormCntLeft", "FormCntTop", kSize, TMissingKey::TakesZero);
+  setFixedSize(kSize);
+  connect(&FModel, &TClockModel::Changed, this, &TControlPanel::ShowModel);
+}
+
+TControlPanel::~TControlPanel() = default;
+
+void TControlPanel::closeEvent(QCloseEvent* Event) {
+  Event->ignore();
+}
+
+template <class TControl>
+TControl* TControlPanel::Choosing(TControl* Control, TOperation Operation) {
+  Control->OnClick = [this, Operation](QObject*) { emit OperationChosen(Operation); };
+  return Control;
+}
+
+void TControlPanel::CreateTimerPanel(qreal Dpr, TStandbyInput& StandbyInput) {
+  using O = TOperation;
+  FTimerPanel = NewPanel(FPanels, {0, 0, 285, 315}, Qt::black);
+  FTimerPanel->hide();
+  NewImage(FTimerPanel, [Dpr] { return TimerPanelPicture(Dpr); });
+  Choosing(NewClickArea(FTimerPanel, {3, 5, 141, 43}, "ClockModeTab", QStringLiteral("Clock mode")),
+           O::ToClockMode);
+  FStandbyKey = Choosing(NewKey(FTimerPanel, {37, 58, 68, 68}, TKeyGlyph::Standby, "StandbyKey",
+                                QStringLiteral("Stand-by"), Dpr, 20),
+                         O::Standby);
+  FStartKey = Choosing(
+      NewKey(FTimerPanel, {109, 58, 68, 68}, TKeyGlyph::Start, "StartKey", QStringLiteral("Start"), Dpr, 20),
+      O::Start);
+  FStopKey = Choosing(NewKey(FTimerPanel, {181, 58, 68, 68}, TKeyGlyph::Stop, "StopKey",
+                             QStringLiteral("Stop"), Dpr, 20, true),
+                      O::Stop);
+  Choosing(NewKey(FTimerPanel, {37, 162, 68, 68}, TKeyGlyph::Reset, "ResetKey", QStringLiteral("Reset"), Dpr),
+           O::Reset);
+  Choosing(NewKey(FTimerPanel, {109, 163, 68, 68}, TKeyGlyph::TimeSet, "SetTimerKey",
+                  QStringLiteral("Set timer"), Dpr),
+           O::EditTimer);
+  FCountUpKey = Choosing(NewKey(FTimerPanel, {37, 249, 107, 47}, TKeyGlyph::CountUp, "CountUpKey",
+                                QStringLiteral("Count up"), Dpr, 12, true),
+                         O::CountUp);
+  FCountDownKey = Choosing(NewKey(FTimerPanel, {144, 249, 107, 47}, TKeyGlyph::CountDown, "CountDownKey",
+                                  QStringLiteral("Count down"), Dpr, 12),
+                           O::CountDown);
+  // Beside the stand-by key, once capture runs: the input's level, so that one sees sound arrive.
+  FStandbyMeter = new TLevelMeter(FTimerPanel);
+  FStandbyMeter->setObjectName(QStringLiteral("StandbyMeter"));
+  FStandbyMeter->setGeometry(kStandbyMeterPlace);
+  FStandbyMeter->SetSource([&StandbyInput] {
+    const TPeakLevels peaks = StandbyInput.TakeHeldPeaks();
+    return TLevelMeter::TLevels(peaks.LeftDb(), peaks.RightDb());
+  });
+  FStandbyMeter->hide();
+}
+
+void TControlPanel::CreateClockPanel(qreal Dpr) {
+  using O = TOperation;
+  FClockPanel = NewPanel(FPanels, {0, 0, 285, 315}, Qt::black);
+  NewImage(FClockPanel, [Dpr] { return ClockPanelPicture(Dpr); });
+  Choosing(NewClickArea(FClockPanel, {144, 0, 141, 43}, "TimerModeTab", QStringLiteral("Timer mode")),
+           O::ToTimerMode);
+  NewText(FClockPanel, QStringLiteral("target time"), {16, 60}, 12, QColor(255, 64, 64));
+  FTargetTime = NewText(FClockPanel, FModel.TargetText(), {20, 76}, kTargetPixels, Qt::white);
+  FTargetTime->setObjectName(QStringLiteral("TargetTime"));
+  FTargetTime->setGeometry(20, 76, 175, 66);
+  FTargetTime->setAlignment(Qt::AlignCenter);
+  Choosing(NewKey(FClockPanel, {207, 95, 66, 55}, TKeyGlyph::TimeSet, "SetTargetKey",
+                  QStringLiteral("Set target"), Dpr),
+           O::EditTarget);
+  NewText(FClockPanel, QStringLiteral("remain / diff"), {16, 179}, 12, Qt::white);
+  FRemainingOffKey = Choosing(NewKey(FClockPanel, {17, 220, 85, 68}, TKeyGlyph::Off, "RemainingOffKey",
+                                     QStringLiteral("Remaining off"), Dpr, 20, true),
+                              O::RemainingOff);
+  FRemainingHmsKey = Choosing(NewKey(FClockPanel, {101, 220, 85, 68}, TKeyGlyph::Time, "RemainingHmsKey",
+                                     QStringLiteral("Remaining time"), Dpr, 20),
+                              O::RemainingHms);
+  FRemainingSecondsKey = Choosing(NewKey(FClockPanel, {186, 220, 85, 68}, TKeyGlyph::Sec,
+                                         "RemainingSecondsKey", QStringLiteral("Remaining seconds"), Dpr, 20),
+                                  O::RemainingSeconds);
+}
+
+void TControlPanel::CreateCalculatorStrip(qreal Dpr) {
+  QWidget* strip = NewPanel(this, {0, 315, 285, 65}, QColor::fromRgb(kBackground));
+  NewImage(strip, [Dpr] { return StripPicture(Dpr); });
+  TPictureButton* calculator = NewKey(strip, {5, 5, 277, 54}, TKeyGlyph::TimeCalc, "CalculatorKey",
+                                      QStringLiteral("Time calculator"), Dpr);
+  calculator->SetColorChange(false);
+  Choosing(calculator, TOperation::OpenCalculator);
+}
+
+void TControlPanel::ShowModel(TClockFields Fields) {
+  if (Fields & TClockField::Mode) {
+    const bool timerMode = FModel.Mode() == TClockMode::Timer;
+    FTimerPanel->setVisible(timerMode);
+    FClockPanel->setVisible(!timerMode);
+  }
+  if (Fields & TClockField::Target) {
+    FitText(FTargetTime, FModel.TargetText(), kTargetPixels);
+  }
+}
+
+void TControlPanel::ShowOperationRan(TOperation Operation) {
+  TPictureButton* latched = nullptr;
+  switch (Operation) {
+    case TOperation::Standby:
+      latched = FStandbyKey;
+      FStandbyMeter->show();
+      break;
+    case TOperation::Start:
+      latched = FStartKey;
+      break;
+    case TOperation::Stop:
+      latched = FStopKey;
+      break;
+    case TOperation::CountUp:
+      latched = FCountUpKey;
+      break;
+    case TOperation::CountDown:
+      latched = FCountDownKey;
+      break;
+    case TOperation::RemainingOff:
+      latched = FRemainingOffKey;
+      break;
+    case TOperation::RemainingHms:
+      latched = FRemainingHmsKey;
+      break;
+    case TOperation::RemainingSeconds:
+      latched = FRemainingSecondsKey;
+      break;
+    default:
+      break;
+  }
+  if (latched != nullptr) {
+    latched->SetDown(true);
+  }
+}
