@@ -17,6 +17,7 @@
 #include "control/ClockOperations.h"
 #include "control/ControlPanel.h"
 #include "core/ClockModel.h"
+#include "core/TimeText.h"
 #include "timeentry/TimeEditor.h"
 #include "widgets/PictBtn.h"
 
@@ -61,6 +62,12 @@ class TAppFixture : public ::testing::Test {
   TControlPanel& Panel() { return FApp->Panel(); }
   TTimeEditor& Editor() { return FApp->Editor(); }
   TCalculatorWindow& Calculator() { return FApp->Calculator(); }
+
+  // A timer value, with the text a time set of it would show.
+  void SetTimer(int64_t Ms) {
+    const TSplitTime split = SplitMs(Ms);
+    Model().SetTimer(FormatHms(split.Hours, split.Minutes, split.Seconds), Ms);
+  }
 
   // Clicks a control of the panel with the mouse.
   void ClickOnPanel(const char* Name) { QTest::mouseClick(Control(Panel(), Name), Qt::LeftButton); }

@@ -7,6 +7,7 @@
 
 #include "app/Application.h"
 #include "app/Fonts.h"
+#include "core/ActionGuard.h"
 #include "platform/X11Transport.h"
 #include "remote/ClockInstance.h"
 #include "remote/RemoteAddress.h"
@@ -15,6 +16,7 @@
 #include "remote/RemoteControl.h"
 #include "remote/RemoteServer.h"
 #include "remote/WindowSystem.h"
+#include "widgets/ErrorBox.h"
 
 namespace {
 
@@ -94,6 +96,7 @@ int main(int argc, char* argv[]) {
   }
   QGuiApplication::setDesktopFileName(QStringLiteral(TAVENDRY_APP_ID));
   InstallFontSubstitutions();
+  SetActionErrorReport(ShowErrorBox);
   TApplication clock;
   clock.Show();
   // Commands from outside: a clock that cannot listen still works by its keys.

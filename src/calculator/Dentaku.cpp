@@ -13,7 +13,7 @@
 #include "calculator/TimePage.h"
 #include "core/ActionGuard.h"
 #include "core/TimeText.h"
-#include "core/WindowPlacement.h"
+#include "widgets/WindowPlace.h"
 #include "timeentry/TimeKeypad.h"
 #include "widgets/BindClick.h"
 #include "widgets/FitText.h"

@@ -131,7 +131,7 @@ void TClockWindow::CreateControls() {
   FTimerTenths = NewLabel(this, "TimerTenths", QString::number(FModel.TimerTenth()),
                           {FTimerHms->geometry().right() + 2, baseline - 40, 20, 40},
                           PixelFont(timerFont, 20), 0xFFFFFF, Qt::AlignLeft | Qt::AlignBottom, false);
-  FRemaining = NewLabel(this, "Remaining", zero, dateWindow, PixelFont(timerFont, 24), kLime, centred, false);
+  FRemaining = NewLabel(this, "Remaining", FModel.RemainingText(), dateWindow, PixelFont(timerFont, 24), kLime, centred, false);
   FProductCaption =
       NewCaption(this, "ProductCaption", QStringLiteral("DIGITAL TAVENDRY"), {103, 168, 75, 10});
   FMakerCaption = NewCaption(this, "MakerCaption", QStringLiteral("QUADDOCK INC."), {78, 206, 122, 10});

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "core/ClockModel.h"
-#include "core/WindowPlacement.h"
+#include "widgets/WindowPlace.h"
 
 class QLabel;
 class TFaceImage;

@@ -7,7 +7,7 @@
 
 #include "assets/PanelPictures.h"
 #include "control/StandbyInput.h"
-#include "core/WindowPlacement.h"
+#include "widgets/WindowPlace.h"
 #include "widgets/ClickArea.h"
 #include "widgets/FirstPaint.h"
 #include "widgets/FitText.h"
@@ -119,6 +119,7 @@ TControl* TControlPanel::Choosing(TControl* Control, TOperation Operation) {
 void TControlPanel::CreateTimerPanel(qreal Dpr, TStandbyInput& StandbyInput) {
   using O = TOperation;
   FTimerPanel = NewPanel(FPanels, {0, 0, 285, 315}, Qt::black);
+  FTimerPanel->setObjectName(QStringLiteral("TimerPanel"));
   FTimerPanel->hide();
   NewImage(FTimerPanel, [Dpr] { return TimerPanelPicture(Dpr); });
   Choosing(NewClickArea(FTimerPanel, {3, 5, 141, 43}, "ClockModeTab", QStringLiteral("Clock mode")),
@@ -157,6 +158,7 @@ void TControlPanel::CreateTimerPanel(qreal Dpr, TStandbyInput& StandbyInput) {
 void TControlPanel::CreateClockPanel(qreal Dpr) {
   using O = TOperation;
   FClockPanel = NewPanel(FPanels, {0, 0, 285, 315}, Qt::black);
+  FClockPanel->setObjectName(QStringLiteral("ClockPanel"));
   NewImage(FClockPanel, [Dpr] { return ClockPanelPicture(Dpr); });
   Choosing(NewClickArea(FClockPanel, {144, 0, 141, 43}, "TimerModeTab", QStringLiteral("Timer mode")),
            O::ToTimerMode);

@@ -1,47 +1,17 @@
 #include "core/ActionGuard.h"
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QPointer>
-
+#include <cstdio>
 #include <exception>
 
 namespace {
 
-// The error box now on screen, if any, and the failures since it opened. A hot key held down fails again
-// with every repeat; each of those failures is counted in the box already shown instead of opening one
-// more box inside its modal loop, which would nest without end.
-struct TOpenBox {
-  QPointer<QMessageBox> Box;
-  int Repeats = 0;
-};
-
-TOpenBox& OpenBox() {
-  static TOpenBox open;
-  return open;
-}
-
-QString RepeatNote(int Repeats) {
-  return Repeats == 1 ? QStringLiteral("1 more failure while this message was shown.")
-                      : QStringLiteral("%1 more failures while this message was shown.").arg(Repeats);
-}
-
-// Above the program's own windows, which all stay on top.
-void ShowErrorBox(const QString& Message) {
-  TOpenBox& open = OpenBox();
-  if (open.Box != nullptr) {
-    open.Box->setInformativeText(RepeatNote(++open.Repeats));
-    return;
-  }
-  QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), Message, QMessageBox::Ok,
-                  QApplication::activeWindow());
-  box.setWindowFlag(Qt::WindowStaysOnTopHint);
-  open = {&box, 0};
-  box.exec();
+// Until the program puts its error box in place (or a test its recorder): standard error.
+void ToStandardError(const QString& Message) {
+  std::fprintf(stderr, "tavendry: %s\n", qPrintable(Message));
 }
 
 TActionErrorReport& Report() {
-  static TActionErrorReport report = ShowErrorBox;
+  static TActionErrorReport report = ToStandardError;
   return report;
 }
 

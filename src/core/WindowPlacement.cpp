@@ -1,12 +1,6 @@
 #include "core/WindowPlacement.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-#include <QWidget>
-
 #include <algorithm>
-
-#include "core/Settings.h"
 
 namespace {
 
@@ -45,27 +39,4 @@ QPoint ChooseWindowPlace(std::optional<int32_t> Left, std::optional<int32_t> Top
   }
   const QPoint place(Left.value_or(0), Top.value_or(0));
   return Screens.isEmpty() || ShowsOnScreens(place, OuterSize, Screens) ? place : fallback;
-}
-
-void PlaceFromSettings(QWidget* Window, std::string_view LeftKey, std::string_view TopKey, QSize OuterSize,
-                       TMissingKey Missing) {
-  const TIniFile ini(SettingsFilePath());
-  const std::optional<int32_t> left = ini.TryReadInteger("WATCH", LeftKey);
-  const std::optional<int32_t> top = ini.TryReadInteger("WATCH", TopKey);
-  QList<QRect> screens;
-  for (const QScreen* screen : QGuiApplication::screens()) {
-    screens << screen->geometry();
-  }
-  const QScreen* primary = QGuiApplication::primaryScreen();
-  Window->move(ChooseWindowPlace(left, top, OuterSize, Missing, screens,
-                                 primary == nullptr ? QRect() : primary->geometry()));
-}
-
-void TOuterSizeKeeper::Apply(QWidget* Window) {
-  const QSize frame = Window->frameGeometry().size() - Window->geometry().size();
-  if (frame == FLastFrame) {
-    return;
-  }
-  FLastFrame = frame;
-  Window->resize(FOuterSize - frame);
 }

@@ -29,5 +29,6 @@ class TTimeEditor : public TFrmTimeSpin {
     }
     if (k->isEnabled()) k->Click();
   }
+  void SetLocalClock(const TLocalClock* Clock) { EnsureContents(); Keypad->SetLocalClock(Clock); }
   QString DisplayText() const { return Keypad->HrLed->text() + ":" + Keypad->MinLed->text() + ":" + Keypad->SecLed->text(); }
 };

@@ -4,7 +4,7 @@
 #include <QLabel>
 
 #include "core/ActionGuard.h"
-#include "core/WindowPlacement.h"
+#include "widgets/WindowPlace.h"
 #include "timeentry/TimeKeypad.h"
 #include "widgets/BindClick.h"
 #include "widgets/TouchButton.h"

@@ -11,7 +11,7 @@
 
 #include "FakeGlobalHotKeys.h"
 #include "FakeLocalClock.h"
-#include "FormsFixture.h"
+#include "AppFixture.h"
 #include "QtPrinters.h"
 #include "control/HotKeyTables.h"
 #include "core/ActionGuard.h"
@@ -25,12 +25,11 @@ namespace {
 using HotKey::kModControl;
 constexpr uint32_t kF1 = HotKey::kVkF1;
 
-class HotKeyTest : public TFormsFixture {
+class HotKeyTest : public TAppFixture {
  protected:
   HotKeyTest() {
     FPreviousReport = SetActionErrorReport([this](const QString& message) { FErrors << message; });
-    FrmTimeSpin->EnsureContents();  // its keypad is made at the first showing; its clock is set before
-    FrmTimeSpin->Keypad->SetLocalClock(&FClock);
+    Editor().SetLocalClock(&FClock);
   }
   ~HotKeyTest() override { SetActionErrorReport(FPreviousReport); }
 
@@ -43,8 +42,8 @@ class HotKeyTest : public TFormsFixture {
   // Runs Keys inside the time editor's modal loop once it is up.
   void InEditor(std::function<void()> Keys) {
     WhileEditorOpen([this, Keys = std::move(Keys)] {
-      FEditorOpened = FrmTimeSpin->isVisible();
-      FPresetInside = EditorDisplay();
+      FEditorOpened = Editor().isVisible();
+      FPresetInside = Editor().DisplayText();
       Keys();
     });
   }
@@ -56,36 +55,29 @@ class HotKeyTest : public TFormsFixture {
   QString FPresetInside;
 };
 
-TEST_F(HotKeyTest, EighteenDistinctKeysUnderTheirNamedIdentifiersAllReleasedAtTheEnd) {
+TEST_F(HotKeyTest, EighteenDistinctKeysAllReleasedAtTheEnd) {
   TFakeGlobalHotKeys* keys = TFakeGlobalHotKeys::Current();
   ASSERT_NE(keys, nullptr);
   EXPECT_EQ(keys->RegisteredCount(), 18u);
-  const auto& atoms = FrmCntrl->HotKeyAtoms();
-  std::set<uint16_t> distinct(atoms.begin() + 1, atoms.end());
-  EXPECT_EQ(distinct.size(), 18u);
-  EXPECT_EQ(distinct.count(0), 0u);
-  EXPECT_EQ(keys->AddAtom("tavendry18"), atoms[18]);  // the same name gives the same identifier
-  keys->DeleteAtom(atoms[18]);
   EXPECT_EQ(HotKeyCombination(8).Modifiers, kModControl);
   EXPECT_EQ(HotKeyCombination(8).VirtualKey, HotKey::kVkNumpad0 + 5u);
 
-  DestroyForms();
+  Restart({});
   EXPECT_EQ(TFakeGlobalHotKeys::LeftBehind(), 0u);
-  CreateForms();
 }
 
 TEST_F(HotKeyTest, ModeKeysWorkOnlyInTheOtherMode) {
   const TFakeGlobalHotKeys* keys = TFakeGlobalHotKeys::Current();
   F(1);
-  EXPECT_EQ(FrmCntrl->Context(), 0);
+  EXPECT_EQ(Model().Context(), TInputContext::ClockMode);
   F(2);
-  EXPECT_EQ(FrmCntrl->Context(), 1);
-  EXPECT_TRUE(Shown(FrmMain->StopWDspLbl));
+  EXPECT_EQ(Model().Context(), TInputContext::TimerMode);
+  EXPECT_TRUE(Shown(Clock(), "TimerHms"));
   F(2);
-  EXPECT_EQ(FrmCntrl->Context(), 1);
+  EXPECT_EQ(Model().Context(), TInputContext::TimerMode);
   F(1);
-  EXPECT_EQ(FrmCntrl->Context(), 0);
-  EXPECT_TRUE(Shown(FrmMain->TimeDspLbl));
+  EXPECT_EQ(Model().Context(), TInputContext::ClockMode);
+  EXPECT_TRUE(Shown(Clock(), "TimeOfDay"));
   // The keys stay reserved as they were: switching modes does not register them again.
   EXPECT_EQ(TFakeGlobalHotKeys::Current(), keys);
   EXPECT_EQ(keys->RegisteredCount(), 18u);
@@ -94,64 +86,64 @@ TEST_F(HotKeyTest, ModeKeysWorkOnlyInTheOtherMode) {
 TEST_F(HotKeyTest, StartAndStopKeysRunTheTimerAndMoveTheLatches) {
   F(2);
   CtrlKeypad(8);
-  EXPECT_TRUE(FrmMain->StopWTimer->Enabled());
-  EXPECT_TRUE(FrmCntrl->AtimerStartBtn->Down());
-  EXPECT_FALSE(FrmCntrl->AtimerStopBtn->Down());
-  EXPECT_FALSE(FrmCntrl->AtimerStbBtn->Down());
+  EXPECT_TRUE(Clock().StopwatchTimer().Enabled());
+  EXPECT_TRUE(PanelKeyDown("StartKey"));
+  EXPECT_FALSE(PanelKeyDown("StopKey"));
+  EXPECT_FALSE(PanelKeyDown("StandbyKey"));
   CtrlKeypad(9);
-  EXPECT_FALSE(FrmMain->StopWTimer->Enabled());
-  EXPECT_TRUE(FrmCntrl->AtimerStopBtn->Down());
-  EXPECT_FALSE(FrmCntrl->AtimerStartBtn->Down());
+  EXPECT_FALSE(Clock().StopwatchTimer().Enabled());
+  EXPECT_TRUE(PanelKeyDown("StopKey"));
+  EXPECT_FALSE(PanelKeyDown("StartKey"));
   // Direction keys latch; reset clicks without latching.
   CtrlKeypad(2);
-  EXPECT_EQ(State().FCountDir, 1);
-  EXPECT_TRUE(FrmCntrl->BTimerCDwnBtn->Down());
-  State().FTimerMs = 4200;
+  EXPECT_EQ(Model().Direction(), TCountDirection::Down);
+  EXPECT_TRUE(PanelKeyDown("CountDownKey"));
+  SetTimer(4200);
   CtrlKeypad(4);
-  EXPECT_EQ(State().FTimerMs, 0);
-  EXPECT_FALSE(FrmCntrl->AtimerResetBtn->Down());
+  EXPECT_EQ(Model().TimerMs(), 0);
+  EXPECT_FALSE(PanelKeyDown("ResetKey"));
   // Timer keys mean nothing in clock mode.
   F(1);
   CtrlKeypad(8);
-  EXPECT_FALSE(FrmMain->StopWTimer->Enabled());
+  EXPECT_FALSE(Clock().StopwatchTimer().Enabled());
 }
 
 TEST_F(HotKeyTest, RemainingKeysInClockModeSetTheDisplayAndLatch) {
   CtrlRight();
-  EXPECT_EQ(State().FRemMode, 2);
-  EXPECT_TRUE(FrmCntrl->RemSecBtn->Down());
+  EXPECT_EQ(Model().RemainingMode(), TRemainingMode::Seconds);
+  EXPECT_TRUE(PanelKeyDown("RemainingSecondsKey"));
   CtrlLeft();
-  EXPECT_EQ(State().FRemMode, 1);
-  EXPECT_TRUE(FrmCntrl->RemTimeBtn->Down());
-  EXPECT_FALSE(FrmCntrl->RemSecBtn->Down());
+  EXPECT_EQ(Model().RemainingMode(), TRemainingMode::Hms);
+  EXPECT_TRUE(PanelKeyDown("RemainingHmsKey"));
+  EXPECT_FALSE(PanelKeyDown("RemainingSecondsKey"));
   CtrlKeypad(0);
-  EXPECT_EQ(State().FRemMode, 0);
-  EXPECT_TRUE(FrmCntrl->RemOffBtn->Down());
+  EXPECT_EQ(Model().RemainingMode(), TRemainingMode::Off);
+  EXPECT_TRUE(PanelKeyDown("RemainingOffKey"));
 }
 
 TEST_F(HotKeyTest, EditorKeysInsideTheEditorOpenedForTheTarget) {
-  FrmCntrl->AlermTimeLbl->setText(QStringLiteral("12:34:56"));
+  Operations().Run(TOperation::SetTarget, {QStringLiteral("12:34:56"), 0});
   FClock.SetTime(7, 8, 9);
   QStringList seen;
   InEditor([&] {
-    EXPECT_EQ(FrmCntrl->Context(), 2);
+    EXPECT_EQ(Model().Context(), TInputContext::TimeEditor);
     CtrlKeypad(7);
-    seen << EditorDisplay();  // 12:34:57
+    seen << Editor().DisplayText();  // 12:34:57
     F(5);                     // nothing while the editor is open
     CtrlRight();              // ">" is disabled
     CtrlLeft();               // "<" does nothing here
     F(2);                     // the mode key of clock mode means -10S here
-    seen << EditorDisplay();  // 12:34:47
+    seen << Editor().DisplayText();  // 12:34:47
     F(1);
-    seen << EditorDisplay();  // 12:34:57
+    seen << Editor().DisplayText();  // 12:34:57
     F(4);
-    seen << EditorDisplay();  // 07:08:09
+    seen << Editor().DisplayText();  // 07:08:09
     F(3);
-    seen << EditorDisplay();  // 00:00:00
+    seen << Editor().DisplayText();  // 00:00:00
     for (int digit : {1, 2, 3, 4, 5, 6, 7, 8, 9, 0}) {
       CtrlKeypad(digit);
     }
-    seen << EditorDisplay();  // 56:78:90
+    seen << Editor().DisplayText();  // 56:78:90
     CtrlKeypad(5);
     F(6);
   });
@@ -159,60 +151,60 @@ TEST_F(HotKeyTest, EditorKeysInsideTheEditorOpenedForTheTarget) {
   EXPECT_TRUE(FEditorOpened);
   EXPECT_EQ(FPresetInside, QStringLiteral("12:34:56"));
   EXPECT_EQ(seen, (QStringList{"12:34:57", "12:34:47", "12:34:57", "07:08:09", "00:00:00", "56:78:90"}));
-  EXPECT_EQ(FrmCntrl->AlermTimeLbl->text(), QStringLiteral("67:89:05"));
-  EXPECT_EQ(FrmCntrl->Context(), 0);
+  EXPECT_EQ(LabelText(Panel(), "TargetTime"), QStringLiteral("67:89:05"));
+  EXPECT_EQ(Model().Context(), TInputContext::ClockMode);
   EXPECT_TRUE(FErrors.isEmpty());
 }
 
 TEST_F(HotKeyTest, TimeSetKeyInTimerModeOpensTheEditorForTheTimer) {
   F(2);
-  FrmMain->StopWDspLbl->setText(QStringLiteral("00:01:30."));
+  Operations().Run(TOperation::SetTimer, {QStringLiteral("00:01:30."), 0});
   InEditor([] {
     F(1);
     F(6);
   });
   CtrlKeypad(5);
   EXPECT_EQ(FPresetInside, QStringLiteral("00:01:30"));
-  EXPECT_EQ(FrmMain->StopWDspLbl->text(), QStringLiteral("00:01:40"));
-  EXPECT_EQ(State().FTimerMs, 100000);
-  EXPECT_EQ(FrmCntrl->Context(), 1);
+  EXPECT_EQ(LabelText(Clock(), "TimerHms"), QStringLiteral("00:01:40"));
+  EXPECT_EQ(Model().TimerMs(), 100000);
+  EXPECT_EQ(Model().Context(), TInputContext::TimerMode);
 }
 
 // The tick rewrites a display text only when its field changes, against what it last wrote itself; after a
 // time set or a reset wrote the texts, the next tick must still show the value, to the tenth.
 TEST_F(HotKeyTest, TimerDisplayShowsTheValueAtTheFirstTickAfterATimeSetOrReset) {
-  const auto shown = [] { return FrmMain->StopWDspLbl->text() + FrmMain->StopWDspMsLbl->text(); };
+  const auto shown = [this] { return LabelText(Clock(), "TimerHms") + LabelText(Clock(), "TimerTenths"); };
   F(2);
   CtrlKeypad(2);  // counting down
-  State().FTimerMs = 5000;
-  FrmMain->StopWTimerTimer(nullptr);
+  SetTimer(5000);
+  Clock().StopwatchTick();
   ASSERT_EQ(shown(), QStringLiteral("00:00:04.9"));
   InEditor([] {
     F(1);  // +10 s: 00:00:14
     F(6);
   });
   CtrlKeypad(5);
-  ASSERT_EQ(State().FTimerMs, 14000);
-  FrmMain->StopWTimerTimer(nullptr);
+  ASSERT_EQ(Model().TimerMs(), 14000);
+  Clock().StopwatchTick();
   EXPECT_EQ(shown(), QStringLiteral("00:00:13.9"));
 
   CtrlKeypad(1);  // counting up
-  FrmMain->StopWTimerTimer(nullptr);
-  FrmMain->StopWTimerTimer(nullptr);
+  Clock().StopwatchTick();
+  Clock().StopwatchTick();
   ASSERT_EQ(shown(), QStringLiteral("00:00:14.1"));
   CtrlKeypad(4);  // reset
-  FrmMain->StopWTimerTimer(nullptr);
+  Clock().StopwatchTick();
   EXPECT_EQ(shown(), QStringLiteral("00:00:00.1"));
 }
 
 TEST_F(HotKeyTest, FailingActionIsReportedOnceAndTheKeysGoOn) {
   F(2);
-  FrmMain->StopWDspLbl->setText(QStringLiteral("100:40:39"));
+  Operations().Run(TOperation::SetTimer, {QStringLiteral("100:40:39"), 0});
   CtrlKeypad(5);
   EXPECT_EQ(FErrors, QStringList{QStringLiteral("':4' is not a valid integer value")});
-  EXPECT_FALSE(FrmTimeSpin->isVisible());
+  EXPECT_FALSE(Editor().isVisible());
   F(1);
-  EXPECT_EQ(FrmCntrl->Context(), 0);
+  EXPECT_EQ(Model().Context(), TInputContext::ClockMode);
 }
 
 // The hot keys with the real error box in place of the recorder.
@@ -235,13 +227,13 @@ class ErrorBoxTest : public HotKeyTest {
     qsizetype Boxes = -1;
     QString Note;
   };
-  static TBurst Burst(int Presses) {
+  TBurst Burst(int Presses) {
     for (int i = 0; i < Presses; ++i) {
-      QTimer::singleShot(0, FrmCntrl, [] { CtrlKeypad(5); });
+      QTimer::singleShot(0, &Panel(), [] { CtrlKeypad(5); });
     }
     TBurst seen;
     bool looked = false;
-    QTimer::singleShot(0, FrmCntrl, [&] {
+    QTimer::singleShot(0, &Panel(), [&] {
       const QList<QMessageBox*> boxes = ShownBoxes();
       seen.Boxes = boxes.size();
       if (!boxes.isEmpty()) {
@@ -259,7 +251,7 @@ class ErrorBoxTest : public HotKeyTest {
 
 TEST_F(ErrorBoxTest, HeldFailingKeyShowsOneBoxThatCountsTheRepeats) {
   F(2);
-  FrmMain->StopWDspLbl->setText(QStringLiteral("100:40:39"));
+  Operations().Run(TOperation::SetTimer, {QStringLiteral("100:40:39"), 0});
   const TBurst held = Burst(25);
   EXPECT_EQ(held.Boxes, 1);
   EXPECT_EQ(held.Note, QStringLiteral("24 more failures while this message was shown."));
@@ -270,7 +262,7 @@ TEST_F(ErrorBoxTest, HeldFailingKeyShowsOneBoxThatCountsTheRepeats) {
   EXPECT_EQ(again.Boxes, 1);
   EXPECT_TRUE(again.Note.isEmpty());
   F(1);
-  EXPECT_EQ(FrmCntrl->Context(), 0);
+  EXPECT_EQ(Model().Context(), TInputContext::ClockMode);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "FormsFixture.h"
+#include "AppFixture.h"
 #include "QtPrinters.h"
 #include "timer/SVATimer.h"
 #include "widgets/ClickArea.h"
@@ -12,148 +12,152 @@
 
 namespace {
 
-class PanelTest : public TFormsFixture {
+class PanelTest : public TAppFixture {
  protected:
-  static void ClickOn(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton); }
   // The displays of the main window that each mode shows.
-  static bool ClockDisplaysShown() {
-    return Shown(FrmMain->TimeDspLbl) && !Shown(FrmMain->ClockSubDspLbl) && !Shown(FrmMain->StopWDspLbl) &&
-           !Shown(FrmMain->StopWDspMsLbl);
+  bool ClockDisplaysShown() {
+    return Shown(Clock(), "TimeOfDay") && !Shown(Clock(), "SmallTimeOfDay") && !Shown(Clock(), "TimerHms") &&
+           !Shown(Clock(), "TimerTenths");
   }
-  static bool TimerDisplaysShown() {
-    return !Shown(FrmMain->TimeDspLbl) && !Shown(FrmMain->DateLbl) && !Shown(FrmMain->WeekLbl) &&
-           Shown(FrmMain->ClockSubDspLbl) && Shown(FrmMain->StopWDspLbl) && Shown(FrmMain->StopWDspMsLbl);
+  bool TimerDisplaysShown() {
+    return !Shown(Clock(), "TimeOfDay") && !Shown(Clock(), "Date") && !Shown(Clock(), "Weekday") &&
+           Shown(Clock(), "SmallTimeOfDay") && Shown(Clock(), "TimerHms") && Shown(Clock(), "TimerTenths");
   }
 };
 
 TEST_F(PanelTest, StartsInClockModeMatchingTheZeroState) {
-  EXPECT_EQ(FrmCntrl->Context(), 0);
-  EXPECT_TRUE(Shown(FrmCntrl->ClockCntlPnl));
-  EXPECT_FALSE(Shown(FrmCntrl->ATimerControlPnl));
-  EXPECT_EQ(FrmCntrl->ClockCntlPnl->parentWidget(), FrmCntrl->MMPanel1);
-  EXPECT_EQ(FrmCntrl->ClockCntlPnl->geometry(), FrmCntrl->ATimerControlPnl->geometry());
-  EXPECT_TRUE(FrmCntrl->AtimerStopBtn->Down());
-  EXPECT_TRUE(FrmCntrl->BTimerCUpBtn->Down());
-  EXPECT_TRUE(FrmCntrl->RemOffBtn->Down());
-  EXPECT_FALSE(FrmCntrl->AtimerStartBtn->Down() || FrmCntrl->AtimerStbBtn->Down());
+  EXPECT_EQ(Model().Context(), TInputContext::ClockMode);
+  EXPECT_TRUE(Shown(Panel(), "ClockPanel"));
+  EXPECT_FALSE(Shown(Panel(), "TimerPanel"));
+  EXPECT_EQ(Control(Panel(), "ClockPanel")->parentWidget(), Control(Panel(), "TimerPanel")->parentWidget());
+  EXPECT_EQ(Control(Panel(), "ClockPanel")->geometry(), Control(Panel(), "TimerPanel")->geometry());
+  EXPECT_TRUE(PanelKeyDown("StopKey"));
+  EXPECT_TRUE(PanelKeyDown("CountUpKey"));
+  EXPECT_TRUE(PanelKeyDown("RemainingOffKey"));
+  EXPECT_FALSE(PanelKeyDown("StartKey") || PanelKeyDown("StandbyKey"));
   EXPECT_TRUE(ClockDisplaysShown());
-  EXPECT_EQ(FrmCntrl->AlermTimeLbl->text(), QStringLiteral("00:00:00"));
+  EXPECT_EQ(LabelText(Panel(), "TargetTime"), QStringLiteral("00:00:00"));
 }
 
 TEST_F(PanelTest, SwitchingToTimerModeTurnsTheRemainingDisplayOff) {
-  ClickOn(FrmCntrl->RemSecBtn);
-  EXPECT_EQ(State().FRemMode, 2);
-  EXPECT_TRUE(Shown(FrmMain->RemLbl));
-  ClickOn(FrmCntrl->AtimerModeBtn2);
-  EXPECT_EQ(FrmCntrl->Context(), 1);
-  EXPECT_EQ(State().FRemMode, 0);
-  EXPECT_TRUE(FrmCntrl->RemOffBtn->Down());
-  EXPECT_FALSE(FrmCntrl->RemSecBtn->Down());
-  EXPECT_FALSE(Shown(FrmMain->RemLbl));
+  ClickOnPanel("RemainingSecondsKey");
+  EXPECT_EQ(Model().RemainingMode(), TRemainingMode::Seconds);
+  EXPECT_TRUE(Shown(Clock(), "Remaining"));
+  ClickOnPanel("TimerModeTab");
+  EXPECT_EQ(Model().Context(), TInputContext::TimerMode);
+  EXPECT_EQ(Model().RemainingMode(), TRemainingMode::Off);
+  EXPECT_TRUE(PanelKeyDown("RemainingOffKey"));
+  EXPECT_FALSE(PanelKeyDown("RemainingSecondsKey"));
+  EXPECT_FALSE(Shown(Clock(), "Remaining"));
   EXPECT_TRUE(TimerDisplaysShown());
-  EXPECT_TRUE(Shown(FrmCntrl->ATimerControlPnl));
-  EXPECT_FALSE(Shown(FrmCntrl->ClockCntlPnl));
+  EXPECT_TRUE(Shown(Panel(), "TimerPanel"));
+  EXPECT_FALSE(Shown(Panel(), "ClockPanel"));
 }
 
 TEST_F(PanelTest, SwitchingToClockModeStopsARunningTimer) {
-  ClickOn(FrmCntrl->AtimerModeBtn2);
-  ClickOn(FrmCntrl->AtimerStartBtn);
-  EXPECT_TRUE(FrmMain->StopWTimer->Enabled());
-  EXPECT_TRUE(FrmCntrl->AtimerStartBtn->Down());
-  EXPECT_FALSE(FrmCntrl->AtimerStopBtn->Down());
-  ClickOn(FrmCntrl->AtimerModeBtn1);
-  EXPECT_FALSE(FrmMain->StopWTimer->Enabled());
-  EXPECT_TRUE(FrmCntrl->AtimerStopBtn->Down());
-  EXPECT_FALSE(FrmCntrl->AtimerStartBtn->Down() || FrmCntrl->AtimerStbBtn->Down());
-  EXPECT_EQ(FrmCntrl->Context(), 0);
+  ClickOnPanel("TimerModeTab");
+  ClickOnPanel("StartKey");
+  EXPECT_TRUE(Clock().StopwatchTimer().Enabled());
+  EXPECT_TRUE(PanelKeyDown("StartKey"));
+  EXPECT_FALSE(PanelKeyDown("StopKey"));
+  ClickOnPanel("ClockModeTab");
+  EXPECT_FALSE(Clock().StopwatchTimer().Enabled());
+  EXPECT_TRUE(PanelKeyDown("StopKey"));
+  EXPECT_FALSE(PanelKeyDown("StartKey") || PanelKeyDown("StandbyKey"));
+  EXPECT_EQ(Model().Context(), TInputContext::ClockMode);
   EXPECT_TRUE(ClockDisplaysShown());
-  EXPECT_TRUE(Shown(FrmMain->DateLbl) && Shown(FrmMain->WeekLbl));
+  EXPECT_TRUE(Shown(Clock(), "Date") && Shown(Clock(), "Weekday"));
 }
 
 TEST_F(PanelTest, TimerModeKeepsTheTimerAsItWas) {
-  ClickOn(FrmCntrl->AtimerModeBtn2);
-  ClickOn(FrmCntrl->BTimerCDwnBtn);
-  State().FTimerMs = 5000;
-  ClickOn(FrmCntrl->AtimerModeBtn1);
-  ClickOn(FrmCntrl->AtimerModeBtn2);
-  EXPECT_EQ(State().FCountDir, 1);
-  EXPECT_EQ(State().FTimerMs, 5000);
-  EXPECT_TRUE(FrmCntrl->BTimerCDwnBtn->Down());
+  ClickOnPanel("TimerModeTab");
+  ClickOnPanel("CountDownKey");
+  SetTimer(5000);
+  ClickOnPanel("ClockModeTab");
+  ClickOnPanel("TimerModeTab");
+  EXPECT_EQ(Model().Direction(), TCountDirection::Down);
+  EXPECT_EQ(Model().TimerMs(), 5000);
+  EXPECT_TRUE(PanelKeyDown("CountDownKey"));
 }
 
 TEST_F(PanelTest, RemainingKeysSwitchTheDisplay) {
   struct TCase {
-    TPictureButton* Key;
-    int Mode;
+    const char* Key;
+    TRemainingMode Mode;
   };
-  const TCase cases[] = {{FrmCntrl->RemTimeBtn, 1}, {FrmCntrl->RemSecBtn, 2}, {FrmCntrl->RemOffBtn, 0}};
+  const TCase cases[] = {{"RemainingHmsKey", TRemainingMode::Hms},
+                         {"RemainingSecondsKey", TRemainingMode::Seconds},
+                         {"RemainingOffKey", TRemainingMode::Off}};
   for (const TCase& c : cases) {
-    ClickOn(c.Key);
-    EXPECT_EQ(State().FRemMode, c.Mode);
-    EXPECT_TRUE(c.Key->Down());
-    EXPECT_EQ(Shown(FrmMain->RemLbl), c.Mode != 0);
-    EXPECT_EQ(Shown(FrmMain->DateLbl), c.Mode == 0);
-    EXPECT_EQ(Shown(FrmMain->WeekLbl), c.Mode == 0);
+    SCOPED_TRACE(c.Key);
+    ClickOnPanel(c.Key);
+    EXPECT_EQ(Model().RemainingMode(), c.Mode);
+    EXPECT_TRUE(PanelKeyDown(c.Key));
+    const bool off = c.Mode == TRemainingMode::Off;
+    EXPECT_EQ(Shown(Clock(), "Remaining"), !off);
+    EXPECT_EQ(Shown(Clock(), "Date"), off);
+    EXPECT_EQ(Shown(Clock(), "Weekday"), off);
   }
 }
 
 TEST_F(PanelTest, DirectionKeysSetTheDirectionAndLatch) {
-  ClickOn(FrmCntrl->BTimerCDwnBtn);
-  EXPECT_EQ(State().FCountDir, 1);
-  EXPECT_FALSE(FrmCntrl->BTimerCUpBtn->Down());
-  ClickOn(FrmCntrl->BTimerCUpBtn);
-  EXPECT_EQ(State().FCountDir, 0);
-  EXPECT_TRUE(FrmCntrl->BTimerCUpBtn->Down());
+  ClickOnPanel("TimerModeTab");
+  ClickOnPanel("CountDownKey");
+  EXPECT_EQ(Model().Direction(), TCountDirection::Down);
+  EXPECT_FALSE(PanelKeyDown("CountUpKey"));
+  ClickOnPanel("CountUpKey");
+  EXPECT_EQ(Model().Direction(), TCountDirection::Up);
+  EXPECT_TRUE(PanelKeyDown("CountUpKey"));
 }
 
 TEST_F(PanelTest, ResetWhileCountingUpGoesOnFromZero) {
-  ClickOn(FrmCntrl->AtimerModeBtn2);
-  ClickOn(FrmCntrl->AtimerStartBtn);
-  State().FTimerMs = 12300;
-  FrmMain->StopWTimerTimer(nullptr);
-  ClickOn(FrmCntrl->AtimerResetBtn);
-  EXPECT_EQ(State().FTimerMs, 0);
-  EXPECT_EQ(FrmMain->StopWDspLbl->text(), QStringLiteral("00:00:00."));
-  EXPECT_EQ(FrmMain->StopWDspMsLbl->text(), QStringLiteral("0"));
-  EXPECT_TRUE(FrmMain->StopWTimer->Enabled());
-  FrmMain->StopWTimerTimer(nullptr);
-  EXPECT_EQ(State().FTimerMs, 100);
-  EXPECT_EQ(FrmMain->StopWDspMsLbl->text(), QStringLiteral("1"));
+  ClickOnPanel("TimerModeTab");
+  ClickOnPanel("StartKey");
+  SetTimer(12300);
+  Clock().StopwatchTick();
+  ClickOnPanel("ResetKey");
+  EXPECT_EQ(Model().TimerMs(), 0);
+  EXPECT_EQ(LabelText(Clock(), "TimerHms"), QStringLiteral("00:00:00."));
+  EXPECT_EQ(LabelText(Clock(), "TimerTenths"), QStringLiteral("0"));
+  EXPECT_TRUE(Clock().StopwatchTimer().Enabled());
+  Clock().StopwatchTick();
+  EXPECT_EQ(Model().TimerMs(), 100);
+  EXPECT_EQ(LabelText(Clock(), "TimerTenths"), QStringLiteral("1"));
 }
 
 TEST_F(PanelTest, ResetWhileCountingDownEndsTheCountdownAtTheNextTick) {
-  ClickOn(FrmCntrl->AtimerModeBtn2);
-  ClickOn(FrmCntrl->BTimerCDwnBtn);
-  State().FTimerMs = 60000;
-  ClickOn(FrmCntrl->AtimerStartBtn);
-  ClickOn(FrmCntrl->AtimerResetBtn);
-  FrmMain->StopWTimerTimer(nullptr);
-  EXPECT_FALSE(FrmMain->StopWTimer->Enabled());
-  EXPECT_EQ(State().FCountDir, 0);
-  EXPECT_TRUE(FrmCntrl->AtimerStopBtn->Down());
-  EXPECT_TRUE(FrmCntrl->BTimerCUpBtn->Down());
+  ClickOnPanel("TimerModeTab");
+  ClickOnPanel("CountDownKey");
+  SetTimer(60000);
+  ClickOnPanel("StartKey");
+  ClickOnPanel("ResetKey");
+  Clock().StopwatchTick();
+  EXPECT_FALSE(Clock().StopwatchTimer().Enabled());
+  EXPECT_EQ(Model().Direction(), TCountDirection::Up);
+  EXPECT_TRUE(PanelKeyDown("StopKey"));
+  EXPECT_TRUE(PanelKeyDown("CountUpKey"));
 }
 
 TEST_F(PanelTest, PanelRefusesCloseRequestsAndStaysShown) {
-  EXPECT_FALSE(FrmCntrl->close());
+  EXPECT_FALSE(Panel().close());
   QCoreApplication::processEvents();
-  EXPECT_TRUE(FrmCntrl->isVisible());
+  EXPECT_TRUE(Panel().isVisible());
   // The keys still work it.
-  ClickOn(FrmCntrl->AtimerModeBtn2);
-  EXPECT_EQ(FrmCntrl->Context(), 1);
+  ClickOnPanel("TimerModeTab");
+  EXPECT_EQ(Model().Context(), TInputContext::TimerMode);
 }
 
 // An answer of the calculator may hold hundreds or thousands of hours; the target time shows every digit.
 TEST_F(PanelTest, TargetTimeShowsLongHoursWhole) {
   for (const QString& text :
        {QStringLiteral("23:59:59"), QStringLiteral("100:40:39"), QStringLiteral("1107:27:09")}) {
-    FrmCntrl->TakeTargetTime(text, 0);
-    const QLabel* label = FrmCntrl->AlermTimeLbl;
+    Operations().Run(TOperation::SetTarget, {text, 0});
+    const QLabel* label = Control<QLabel>(Panel(), "TargetTime");
     EXPECT_EQ(label->text(), text);
     EXPECT_LE(QFontMetricsF(label->font()).horizontalAdvance(text), label->width()) << text.toStdString();
   }
-  FrmCntrl->TakeTargetTime(QStringLiteral("00:00:00"), 0);
-  EXPECT_EQ(FrmCntrl->AlermTimeLbl->font().pixelSize(), 40);  // short texts keep the full size
+  Operations().Run(TOperation::SetTarget, {QStringLiteral("00:00:00"), 0});
+  EXPECT_EQ(Control(Panel(), "TargetTime")->font().pixelSize(), 40);  // short texts keep the full size
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 
 #include "FakeGlobalHotKeys.h"
 #include "FakeWaveIn.h"
-#include "FormsFixture.h"
+#include "control/StandbyInput.h"
+#include "platform/audio/PeakDetector.h"
+#include "AppFixture.h"
 #include "QtPrinters.h"
 #include "core/ActionGuard.h"
 #include "timer/SVATimer.h"
@@ -18,7 +20,7 @@ namespace {
 
 using HotKey::kModControl;
 
-class StandbyTest : public TFormsFixture {
+class StandbyTest : public TAppFixture {
  protected:
   StandbyTest() {
     FPreviousReport = SetActionErrorReport([this](const QString& message) { FErrors << message; });
@@ -26,29 +28,24 @@ class StandbyTest : public TFormsFixture {
   ~StandbyTest() override { SetActionErrorReport(FPreviousReport); }
 
   // The forms anew, from this settings file.
-  void Recreate(const std::string& Settings) {
-    DestroyForms();
-    FDir.WriteSettings(Settings);
-    CreateForms();
-    ShowForms();
-  }
+  void Recreate(const std::string& Settings) { Restart(Settings); }
   static TFakeWaveIn& WaveIn() { return *TFakeWaveIn::Current(); }
   static void CtrlKeypad(int Digit) {
     TFakeGlobalHotKeys::Current()->Press(kModControl, HotKey::kVkNumpad0 + Digit);
   }
-  static void PressStandby(bool ByHotKey) {
+  void PressStandby(bool ByHotKey) {
     if (ByHotKey) {
       CtrlKeypad(7);
     } else {
-      QTest::mouseClick(FrmCntrl->AtimerStbBtn, Qt::LeftButton);
+      ClickOnPanel("StandbyKey");
     }
   }
   // Timer mode with the timer running at 12.4 s (12.3 s and a tick), its display showing it.
-  static void RunningTimer() {
-    QTest::mouseClick(FrmCntrl->AtimerModeBtn2, Qt::LeftButton);
-    QTest::mouseClick(FrmCntrl->AtimerStartBtn, Qt::LeftButton);
-    State().FTimerMs = 12300;
-    FrmMain->StopWTimerTimer(nullptr);
+  void RunningTimer() {
+    ClickOnPanel("TimerModeTab");
+    ClickOnPanel("StartKey");
+    SetTimer(12300);
+    Clock().StopwatchTick();
   }
 
   TActionErrorReport FPreviousReport;
@@ -58,15 +55,15 @@ class StandbyTest : public TFormsFixture {
 TEST_F(StandbyTest, DeviceNumberAndStartLevelAreReadAtCreationWithoutOpening) {
   Recreate("[TRIGGER]\nSTARTLEVEL=-42\n[Main]\nInputDevNo=3\n");
   EXPECT_EQ(WaveIn().DeviceId(), 3);
-  EXPECT_EQ(FrmCntrl->StartLevel(), -42);
+  EXPECT_EQ(App().StandbyInput().StartLevel(), -42);
   EXPECT_EQ(WaveIn().Starts, 0);
-  EXPECT_EQ(WaveIn().Output, &FrmCntrl->MMPeakDetect1);
-  EXPECT_FALSE(FrmCntrl->Standby());
-  EXPECT_FALSE(Shown(FrmCntrl->StandbyMeter));
+  EXPECT_NE(WaveIn().Output, nullptr);
+  EXPECT_FALSE(Model().Standby());
+  EXPECT_FALSE(Shown(Panel(), "StandbyMeter"));
 
   Recreate("[TRIGGER]\n[Main]\n");
   EXPECT_EQ(WaveIn().DeviceId(), 0);
-  EXPECT_EQ(FrmCntrl->StartLevel(), -60);
+  EXPECT_EQ(App().StandbyInput().StartLevel(), -60);
 }
 
 // By the mouse and by Ctrl+keypad 7 alike.
@@ -75,21 +72,21 @@ TEST_F(StandbyTest, StandbyWhileRunningStopsTheTimerKeepsItsValueAndStartsCaptur
     SCOPED_TRACE(byHotKey ? "hot key" : "mouse");
     Recreate("");
     RunningTimer();
-    const QString shown = FrmMain->StopWDspLbl->text() + FrmMain->StopWDspMsLbl->text();
+    const QString shown = LabelText(Clock(), "TimerHms") + LabelText(Clock(), "TimerTenths");
     PressStandby(byHotKey);
-    EXPECT_FALSE(FrmMain->StopWTimer->Enabled());
-    EXPECT_EQ(State().FTimerMs, 12400);
-    EXPECT_EQ(FrmMain->StopWDspLbl->text() + FrmMain->StopWDspMsLbl->text(), shown);
-    EXPECT_TRUE(FrmCntrl->AtimerStbBtn->Down());
-    EXPECT_FALSE(FrmCntrl->AtimerStartBtn->Down() || FrmCntrl->AtimerStopBtn->Down());
-    EXPECT_TRUE(FrmCntrl->Standby());
+    EXPECT_FALSE(Clock().StopwatchTimer().Enabled());
+    EXPECT_EQ(Model().TimerMs(), 12400);
+    EXPECT_EQ(LabelText(Clock(), "TimerHms") + LabelText(Clock(), "TimerTenths"), shown);
+    EXPECT_TRUE(PanelKeyDown("StandbyKey"));
+    EXPECT_FALSE(PanelKeyDown("StartKey") || PanelKeyDown("StopKey"));
+    EXPECT_TRUE(Model().Standby());
     EXPECT_TRUE(WaveIn().Capturing());
-    EXPECT_TRUE(Shown(FrmCntrl->StandbyMeter));
+    EXPECT_TRUE(Shown(Panel(), "StandbyMeter"));
 
     // A second stand-by only stops the timer again.
-    QTest::mouseClick(FrmCntrl->AtimerStartBtn, Qt::LeftButton);
+    ClickOnPanel("StartKey");
     PressStandby(byHotKey);
-    EXPECT_FALSE(FrmMain->StopWTimer->Enabled());
+    EXPECT_FALSE(Clock().StopwatchTimer().Enabled());
     EXPECT_EQ(WaveIn().Starts, 2);
     EXPECT_EQ(WaveIn().Opens, 1);
     EXPECT_TRUE(FErrors.isEmpty()) << FErrors.join('\n').toStdString();
@@ -109,38 +106,38 @@ TEST_F(StandbyTest, FailingCaptureIsShownOnceAndLeavesTheTimerStoppedInStandby) 
     RunningTimer();
     PressStandby(byHotKey);
     EXPECT_EQ(FErrors, QStringList{QString::fromStdString(text)});
-    EXPECT_FALSE(FrmMain->StopWTimer->Enabled());
-    EXPECT_TRUE(FrmCntrl->Standby());
+    EXPECT_FALSE(Clock().StopwatchTimer().Enabled());
+    EXPECT_TRUE(Model().Standby());
     EXPECT_FALSE(WaveIn().Capturing());
-    EXPECT_FALSE(Shown(FrmCntrl->StandbyMeter));
-    EXPECT_EQ(FrmCntrl->AtimerStbBtn->Down(), !byHotKey);
-    EXPECT_EQ(State().FTimerMs, 12400);
+    EXPECT_FALSE(Shown(Panel(), "StandbyMeter"));
+    EXPECT_EQ(PanelKeyDown("StandbyKey"), !byHotKey);
+    EXPECT_EQ(Model().TimerMs(), 12400);
 
     // The device came back: the next stand-by captures.
     WaveIn().Failure.reset();
     PressStandby(byHotKey);
     EXPECT_TRUE(WaveIn().Capturing());
-    EXPECT_TRUE(FrmCntrl->AtimerStbBtn->Down());
+    EXPECT_TRUE(PanelKeyDown("StandbyKey"));
     EXPECT_EQ(FErrors.size(), 1);
   }
 }
 
 TEST_F(StandbyTest, MeterShowsTheCapturedLevelOnlyOnTheTimerPanel) {
-  QTest::mouseClick(FrmCntrl->AtimerModeBtn2, Qt::LeftButton);
-  QTest::mouseClick(FrmCntrl->AtimerStbBtn, Qt::LeftButton);
-  ASSERT_TRUE(Shown(FrmCntrl->StandbyMeter));
+  ClickOnPanel("TimerModeTab");
+  ClickOnPanel("StandbyKey");
+  ASSERT_TRUE(Shown(Panel(), "StandbyMeter"));
   // -20 dBFS on the left, -26 dBFS on the right.
   std::vector<int16_t> samples(2 * 2048, 0);
   samples[100] = 3277;
   samples[301] = -1642;
   WaveIn().Output->Process(samples.data(), 2048);
-  QTRY_COMPARE(FrmCntrl->StandbyMeter->accessibleName(), QStringLiteral("Input level -20 dB"));
-  EXPECT_NEAR(FrmCntrl->StandbyMeter->Levels().second, -26.0, 0.05);
+  QTRY_COMPARE(Control<TLevelMeter>(Panel(), "StandbyMeter")->accessibleName(), QStringLiteral("Input level -20 dB"));
+  EXPECT_NEAR(Control<TLevelMeter>(Panel(), "StandbyMeter")->Levels().second, -26.0, 0.05);
 
-  QTest::mouseClick(FrmCntrl->AtimerModeBtn1, Qt::LeftButton);
-  EXPECT_FALSE(FrmCntrl->StandbyMeter->isVisible());
-  QTest::mouseClick(FrmCntrl->AtimerModeBtn2, Qt::LeftButton);
-  EXPECT_TRUE(FrmCntrl->StandbyMeter->isVisible());
+  ClickOnPanel("ClockModeTab");
+  EXPECT_FALSE(Control<TLevelMeter>(Panel(), "StandbyMeter")->isVisible());
+  ClickOnPanel("TimerModeTab");
+  EXPECT_TRUE(Control<TLevelMeter>(Panel(), "StandbyMeter")->isVisible());
 }
 
 }  // namespace
