@@ -1,8 +1,10 @@
 #include "control/HotKeyDispatcher.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "control/HotKeyList.h"
 #include "control/HotKeyTables.h"
 #include "control/WControl.h"
 #include "core/ActionGuard.h"
@@ -19,13 +21,11 @@ THotKeyDispatcher::~THotKeyDispatcher() {
 
 void THotKeyDispatcher::Reserve() {
   FHotKeys = NewGlobalHotKeys();
-  FHotKeys->OnHotKey = [this](uint32_t id) { Dispatch(id); };
+  FHotKeys->OnHotKey = [this](int number) { Dispatch(number); };
   std::vector<int> held;
-  for (int index = 1; index <= kHotKeyCount; ++index) {
-    FAtoms[index] = FHotKeys->AddAtom("tavendry" + std::to_string(index));
-    const THotKeyCombination& combination = HotKeyCombination(index);
-    if (!FHotKeys->Register(&FPanel, FAtoms[index], combination.Modifiers, combination.VirtualKey)) {
-      held.push_back(index);
+  for (int number = 1; number <= kHotKeyCount; ++number) {
+    if (!FHotKeys->Register(number, HotKeyCombination(number))) {
+      held.push_back(number);
     }
   }
   ReportReach(held);
@@ -58,31 +58,19 @@ void THotKeyDispatcher::Release() {
   if (!FHotKeys) {
     return;
   }
-  for (int index = 1; index <= kHotKeyCount; ++index) {
-    FHotKeys->Unregister(&FPanel, FAtoms[index]);
-    FHotKeys->DeleteAtom(FAtoms[index]);
-    FAtoms[index] = 0;
+  for (int number = 1; number <= kHotKeyCount; ++number) {
+    FHotKeys->Unregister(number);
   }
   FHotKeys.reset();
 }
 
 // An action that opens a tool runs the tool's modal loop in here, and the keys pressed meanwhile are
 // handled as messages of their own in the tool's context.
-void THotKeyDispatcher::Dispatch(uint32_t Id) {
-  const auto id = static_cast<uint16_t>(Id & 0xFFFF);
-  for (int index = 1; index <= kHotKeyCount && id != 0; ++index) {
-    if (FAtoms[index] == id) {
-      DispatchKey(index);
-      return;
-    }
-  }
-}
-
-void THotKeyDispatcher::DispatchKey(int Index) {
+void THotKeyDispatcher::Dispatch(int Number) {
   const int32_t context = FPanel.Context();
   RunAction([&] {
     for (const THotKeyRow& row : HotKeyRows(context)) {
-      if (row.Index == Index) {
+      if (row.Index == Number) {
         RunRow(row);
       }
     }

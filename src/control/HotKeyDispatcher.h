@@ -1,7 +1,5 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -11,8 +9,8 @@ class TFrmCntrl;
 class TGlobalHotKeys;
 struct THotKeyRow;
 
-// The panel's eighteen hot keys: reserved on the system's backend under identifiers of its table for as
-// long as the dispatcher lives, and dispatched by the panel's input context through the tables of
+// The panel's eighteen hot keys: reserved on the system's backend under their key numbers (HotKeyList) for
+// as long as the dispatcher lives, and dispatched by the panel's input context through the tables of
 // HotKeyTables. The panel keeps the handlers and the context; this class only connects keys to them.
 class THotKeyDispatcher {
  public:
@@ -24,20 +22,15 @@ class THotKeyDispatcher {
   // Reserves the eighteen keys; a combination that another program holds simply never arrives. The keys
   // that could not be had are named once on standard error.
   void Reserve();
-  // Gives every key and identifier back; reserving again afterwards is allowed.
+  // Gives every key back; reserving again afterwards is allowed.
   void Release();
 
-  // A pressed hot key, by its identifier: every row of the present context whose key matches runs, in
-  // the table's order, inside one action guard; a failure ends the handling of that key.
-  void Dispatch(uint32_t Id);
-  // The same for a key given by its index, 1 to 18, whether or not the system let us reserve it: what
-  // commands from outside press.
-  void DispatchKey(int Index);
+  // A pressed hot key, by its number 1 to 18, from the keyboard or from a command from outside (whether or
+  // not the system let us reserve it): every row of the present context whose key matches runs, in the
+  // table's order, inside one action guard; a failure ends the handling of that key.
+  void Dispatch(int Number);
   // Rows of the panel, run as a hot key runs its rows, inside one action guard.
   void RunRows(std::span<const THotKeyRow> Rows);
-
-  // The identifiers of the hot keys, index 1 to 18 (0 unused).
-  const std::array<uint16_t, 19>& Atoms() const { return FAtoms; }
 
  private:
   void RunRow(const THotKeyRow& Row);
@@ -45,7 +38,6 @@ class THotKeyDispatcher {
 
   TFrmCntrl& FPanel;
   std::unique_ptr<TGlobalHotKeys> FHotKeys;
-  std::array<uint16_t, 19> FAtoms{};
 };
 
 // What the hot keys cannot do, as one line for standard error; empty when every key was had. Unavailable

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <span>
 
@@ -8,16 +7,6 @@ class QObject;
 class TFrmCntrl;
 class TPictureButton;
 class TTouchButton;
-
-// The eighteen hot keys, indexed 1 to 18.
-struct THotKeyCombination {
-  uint32_t Modifiers;
-  uint32_t VirtualKey;
-};
-constexpr int kHotKeyCount = 18;
-const THotKeyCombination& HotKeyCombination(int Index);
-// The key as a person names it ("F1", "Ctrl+KP5", "Ctrl+Left"); empty outside 1 to 18.
-const char* HotKeyName(int Index);
 
 // What a hot key does in one input context.
 enum class THotKeyKind {

@@ -119,14 +119,6 @@ void TFrmCntrl::closeEvent(QCloseEvent* Event) {
   Event->ignore();
 }
 
-void TFrmCntrl::WMHotKey(uint32_t Id) {
-  FHotKeys->Dispatch(Id);
-}
-
-const std::array<uint16_t, 19>& TFrmCntrl::HotKeyAtoms() const {
-  return FHotKeys->Atoms();
-}
-
 void TFrmCntrl::CreateTimerPanel(qreal Dpr) {
   ATimerControlPnl = NewPanel(MMPanel1, {0, 0, 285, 315}, Qt::black);
   ATimerControlPnl->hide();

@@ -2,7 +2,6 @@
 
 #include <QWidget>
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -34,10 +33,6 @@ class TFrmCntrl : public QWidget {
   // the clock panel over the timer panel and reserves the eighteen hot keys.
   void FormCreate();
 
-  // A pressed hot key, by its identifier: runs what the key means in the present input context.
-  void WMHotKey(uint32_t Id);
-  // The identifiers of the hot keys, index 1 to 18 (0 unused).
-  const std::array<uint16_t, 19>& HotKeyAtoms() const;
   // What runs the hot keys; commands from outside press keys and buttons through it.
   THotKeyDispatcher& HotKeys() { return *FHotKeys; }
 

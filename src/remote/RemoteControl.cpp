@@ -77,7 +77,7 @@ void Perform(const TRemoteCommand& Command) {
   THotKeyDispatcher& keys = FrmCntrl->HotKeys();
   switch (Command.Verb) {
     case TRemoteVerb::Key:
-      keys.DispatchKey(Command.Key);
+      keys.Dispatch(Command.Key);
       break;
     case TRemoteVerb::Clock:
       if (TimerMode()) {

@@ -16,8 +16,6 @@
 
 namespace {
 
-using HotKey::kModControl;
-
 class StandbyTest : public TFormsFixture {
  protected:
   StandbyTest() {
@@ -34,7 +32,8 @@ class StandbyTest : public TFormsFixture {
   }
   static TFakeWaveIn& WaveIn() { return *TFakeWaveIn::Current(); }
   static void CtrlKeypad(int Digit) {
-    TFakeGlobalHotKeys::Current()->Press(kModControl, HotKey::kVkNumpad0 + Digit);
+    TFakeGlobalHotKeys::Current()->Press(static_cast<Qt::Key>(Qt::Key_0 + Digit),
+                                         Qt::ControlModifier | Qt::KeypadModifier);
   }
   static void PressStandby(bool ByHotKey) {
     if (ByHotKey) {
