@@ -21,8 +21,8 @@ mingw=(x86_64-w64-mingw32-g++-posix -std=c++20 -Wall -Wextra -Wpedantic -Wconver
 "${mingw[@]}" -c src/platform/hotkeys/win32/HotKeysWin32Core.cpp -o /dev/null ||
   { echo "the Windows hot-key core does not compile"; exit 1; }
 qt=$(qmake6 -query QT_INSTALL_HEADERS)
-for file in src/platform/hotkeys/win32/GlobalHotKeysWin32.cpp src/platform/hotkeys/GlobalHotKeys.cpp \
-  src/platform/hotkeys/HotKeyAtoms.cpp; do
+for file in src/platform/hotkeys/win32/GlobalHotKeysWin32.cpp src/platform/hotkeys/win32/Win32KeyCodes.cpp \
+  src/platform/hotkeys/GlobalHotKeys.cpp; do
   "${mingw[@]}" -fsyntax-only -isystem "$qt" -isystem "$qt/QtCore" -isystem "$qt/QtGui" -isystem "$qt/QtWidgets" \
     "$file" || { echo "$file does not compile for Windows"; exit 1; }
 done

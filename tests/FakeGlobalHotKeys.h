@@ -1,10 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <map>
-#include <utility>
+#include <vector>
 
 #include "platform/hotkeys/GlobalHotKeys.h"
-#include "platform/hotkeys/HotKeyAtoms.h"
 
 // Hot keys that only a test presses. The latest one made is reachable through Current(), as the panel
 // makes its own.
@@ -12,12 +12,12 @@ class TFakeGlobalHotKeys final : public TGlobalHotKeys {
  public:
   TFakeGlobalHotKeys() { Current() = this; }
   ~TFakeGlobalHotKeys() override {
-    LeftBehind() = FRegistered.size() + FAtoms.Size();
+    LeftBehind() = FRegistered.size();
     if (Current() == this) {
       Current() = nullptr;
     }
   }
-  // Registrations and atoms that the last fake still held when it was destroyed.
+  // Registrations that the last fake still held when it was destroyed.
   static size_t& LeftBehind() {
     static size_t count = 0;
     return count;
@@ -28,35 +28,36 @@ class TFakeGlobalHotKeys final : public TGlobalHotKeys {
     return current;
   }
 
-  uint16_t AddAtom(const std::string& Name) override { return FAtoms.Add(Name); }
-  void DeleteAtom(uint16_t Atom) override { FAtoms.Delete(Atom); }
-  bool Register(QWidget* /*Window*/, uint16_t Id, uint32_t Modifiers, uint32_t VirtualKey) override {
-    const auto combination = std::make_pair(Modifiers, VirtualKey);
-    if (FTaken.count(combination) != 0) {
+  bool Register(int Number, const THotKeyCombination& Combination) override {
+    if (Number <= 0 || FRegistered.count(Number) != 0 ||
+        std::find(FTaken.begin(), FTaken.end(), Combination) != FTaken.end()) {
       return false;
     }
-    FRegistered[combination] = Id;
+    FRegistered.emplace(Number, Combination);
     return true;
   }
-  void Unregister(QWidget* /*Window*/, uint16_t Id) override {
-    std::erase_if(FRegistered, [Id](const auto& entry) { return entry.second == Id; });
-  }
+  void Unregister(int Number) override { FRegistered.erase(Number); }
 
-  // Presses a combination: delivers its identifier if it is registered.
-  void Press(uint32_t Modifiers, uint32_t VirtualKey) {
-    if (const auto found = FRegistered.find({Modifiers, VirtualKey});
-        found != FRegistered.end() && OnHotKey) {
-      OnHotKey(found->second);
+  // Presses a combination: delivers the number it is registered under, if it is. The handler may
+  // release the keys, so nothing of the registrations is held while it runs.
+  void Press(Qt::Key Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
+    const THotKeyCombination pressed{Key, Modifiers};
+    const auto found = std::find_if(FRegistered.begin(), FRegistered.end(),
+                                    [&](const auto& entry) { return entry.second == pressed; });
+    if (found != FRegistered.end() && OnHotKey) {
+      OnHotKey(found->first);
     }
   }
   // Another program holds this combination.
-  void Take(uint32_t Modifiers, uint32_t VirtualKey) { FTaken[{Modifiers, VirtualKey}] = true; }
+  void Take(Qt::Key Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
+    FTaken.push_back({Key, Modifiers});
+  }
 
   size_t RegisteredCount() const { return FRegistered.size(); }
-  size_t AtomCount() const { return FAtoms.Size(); }
+  // The combinations registered, by number.
+  const std::map<int, THotKeyCombination>& Registered() const { return FRegistered; }
 
  private:
-  THotKeyAtoms FAtoms;
-  std::map<std::pair<uint32_t, uint32_t>, uint16_t> FRegistered;
-  std::map<std::pair<uint32_t, uint32_t>, bool> FTaken;
+  std::map<int, THotKeyCombination> FRegistered;
+  std::vector<THotKeyCombination> FTaken;
 };

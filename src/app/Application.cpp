@@ -19,7 +19,7 @@ TApplication::TApplication()
       FEditor(std::make_unique<TTimeEditor>(FClockWindow.get())),
       FCalculator(std::make_unique<TCalculatorWindow>(FClockWindow.get())),
       FOperations(std::make_unique<TClockOperations>(*FModel, *FEditor, *FCalculator, *FStandbyInput)),
-      FHotKeys(std::make_unique<THotKeyDispatcher>(*FModel, *FOperations, *FEditor, *FCalculator, *FPanel)) {
+      FHotKeys(std::make_unique<THotKeyDispatcher>(*FModel, *FOperations, *FEditor, *FCalculator)) {
   QObject::connect(FPanel.get(), &TControlPanel::OperationChosen, FOperations.get(),
                    [this](TOperation Operation) { FOperations->Run(Operation); });
   QObject::connect(FOperations.get(), &TClockOperations::Ran, FPanel.get(), &TControlPanel::ShowOperationRan);

@@ -7,12 +7,12 @@
 
 #include "assets/PanelPictures.h"
 #include "control/StandbyInput.h"
-#include "widgets/WindowPlace.h"
 #include "widgets/ClickArea.h"
 #include "widgets/FirstPaint.h"
 #include "widgets/FitText.h"
 #include "widgets/LevelMeter.h"
 #include "widgets/PictBtn.h"
+#include "widgets/WindowPlace.h"
 
 namespace {
 

@@ -1,10 +1,12 @@
 #include "control/HotKeyDispatcher.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "calculator/CalculatorWindow.h"
 #include "control/ClockOperations.h"
+#include "control/HotKeyList.h"
 #include "control/HotKeyTables.h"
 #include "core/ActionGuard.h"
 #include "core/ClockModel.h"
@@ -12,8 +14,8 @@
 #include "timeentry/TimeEditor.h"
 
 THotKeyDispatcher::THotKeyDispatcher(TClockModel& Model, TClockOperations& Operations, TTimeEditor& Editor,
-                                     TCalculatorWindow& Calculator, QWidget& Window)
-    : FModel(Model), FOperations(Operations), FEditor(Editor), FCalculator(Calculator), FWindow(Window) {
+                                     TCalculatorWindow& Calculator)
+    : FModel(Model), FOperations(Operations), FEditor(Editor), FCalculator(Calculator) {
 }
 
 THotKeyDispatcher::~THotKeyDispatcher() {
@@ -22,13 +24,11 @@ THotKeyDispatcher::~THotKeyDispatcher() {
 
 void THotKeyDispatcher::Reserve() {
   FHotKeys = NewGlobalHotKeys();
-  FHotKeys->OnHotKey = [this](uint32_t id) { Dispatch(id); };
+  FHotKeys->OnHotKey = [this](int number) { Dispatch(number); };
   std::vector<int> held;
-  for (int index = 1; index <= kHotKeyCount; ++index) {
-    FAtoms[index] = FHotKeys->AddAtom("tavendry" + std::to_string(index));
-    const THotKeyCombination& combination = HotKeyCombination(index);
-    if (!FHotKeys->Register(&FWindow, FAtoms[index], combination.Modifiers, combination.VirtualKey)) {
-      held.push_back(index);
+  for (int number = 1; number <= kHotKeyCount; ++number) {
+    if (!FHotKeys->Register(number, HotKeyCombination(number))) {
+      held.push_back(number);
     }
   }
   ReportReach(held);
@@ -61,41 +61,27 @@ void THotKeyDispatcher::Release() {
   if (!FHotKeys) {
     return;
   }
-  for (int index = 1; index <= kHotKeyCount; ++index) {
-    FHotKeys->Unregister(&FWindow, FAtoms[index]);
-    FHotKeys->DeleteAtom(FAtoms[index]);
-    FAtoms[index] = 0;
+  for (int number = 1; number <= kHotKeyCount; ++number) {
+    FHotKeys->Unregister(number);
   }
   FHotKeys.reset();
 }
 
-// An action that opens a tool runs the tool's modal loop in here, and the keys pressed meanwhile are
-// handled as messages of their own in the tool's context.
-void THotKeyDispatcher::Dispatch(uint32_t Id) {
-  const auto id = static_cast<uint16_t>(Id & 0xFFFF);
-  for (int index = 1; index <= kHotKeyCount && id != 0; ++index) {
-    if (FAtoms[index] == id) {
-      DispatchKey(index);
-      return;
-    }
-  }
-}
-
-void THotKeyDispatcher::DispatchKey(int Index) {
+void THotKeyDispatcher::Dispatch(int Number) {
   switch (FModel.Context()) {
     case TInputContext::ClockMode:
     case TInputContext::TimerMode:
-      if (const std::optional<TOperation> operation = ModeKeyOperation(FModel.Mode(), Index)) {
+      if (const std::optional<TOperation> operation = ModeKeyOperation(FModel.Mode(), Number)) {
         FOperations.Run(*operation);  // a mode's table holds only what that mode offers
       }
       break;
     case TInputContext::TimeEditor:
-      if (const std::optional<TEditorKey> key = EditorKeyOf(Index)) {
+      if (const std::optional<TEditorKey> key = EditorKeyOf(Number)) {
         RunAction([&] { FEditor.PressKey(*key); });
       }
       break;
     case TInputContext::Calculator:
-      if (const std::optional<TCalculatorKey> key = CalculatorKeyOf(Index)) {
+      if (const std::optional<TCalculatorKey> key = CalculatorKeyOf(Number)) {
         RunAction([&] { FCalculator.PressKey(*key); });
       }
       break;

@@ -2,45 +2,7 @@
 
 #include <span>
 
-#include "platform/hotkeys/GlobalHotKeys.h"
-
 namespace {
-
-using HotKey::kModControl;
-constexpr uint32_t kNone = 0;
-
-constexpr uint32_t Keypad(uint32_t digit) {
-  return HotKey::kVkNumpad0 + digit;
-}
-constexpr uint32_t F(uint32_t number) {
-  return HotKey::kVkF1 + number - 1;
-}
-
-constexpr std::array<THotKeyCombination, kHotKeyCount> kCombinations{{
-    {kNone, F(1)},                    // 1
-    {kNone, F(2)},                    // 2
-    {kModControl, Keypad(7)},         // 3
-    {kModControl, Keypad(8)},         // 4
-    {kModControl, Keypad(9)},         // 5
-    {kNone, F(3)},                    // 6
-    {kModControl, Keypad(4)},         // 7
-    {kModControl, Keypad(5)},         // 8
-    {kModControl, Keypad(6)},         // 9
-    {kNone, F(4)},                    // 10
-    {kModControl, Keypad(1)},         // 11
-    {kModControl, Keypad(2)},         // 12
-    {kModControl, Keypad(3)},         // 13
-    {kNone, F(5)},                    // 14
-    {kModControl, Keypad(0)},         // 15
-    {kModControl, HotKey::kVkLeft},   // 16
-    {kModControl, HotKey::kVkRight},  // 17
-    {kNone, F(6)},                    // 18
-}};
-
-constexpr std::array<const char*, kHotKeyCount> kNames{
-    "F1", "F2",       "Ctrl+KP7", "Ctrl+KP8", "Ctrl+KP9", "F3",       "Ctrl+KP4",  "Ctrl+KP5",   "Ctrl+KP6",
-    "F4", "Ctrl+KP1", "Ctrl+KP2", "Ctrl+KP3", "F5",       "Ctrl+KP0", "Ctrl+Left", "Ctrl+Right", "F6",
-};
 
 using O = TOperation;
 
@@ -88,14 +50,6 @@ auto Find(std::span<const TRow> Rows, int Key) -> std::optional<decltype(TRow::A
 }
 
 }  // namespace
-
-const THotKeyCombination& HotKeyCombination(int Index) {
-  return kCombinations.at(static_cast<size_t>(Index - 1));
-}
-
-const char* HotKeyName(int Index) {
-  return Index >= 1 && Index <= kHotKeyCount ? kNames[static_cast<size_t>(Index - 1)] : "";
-}
 
 std::optional<TOperation> ModeKeyOperation(TClockMode Mode, int Key) {
   return Find<TModeKeyRow>(Mode == TClockMode::Clock ? std::span<const TModeKeyRow>(kClockMode)

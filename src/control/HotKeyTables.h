@@ -1,22 +1,10 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <optional>
 
 #include "control/ClockOperations.h"
 #include "core/ClockModel.h"
 #include "timeentry/ToolKeys.h"
-
-// The eighteen hot keys, indexed 1 to 18.
-struct THotKeyCombination {
-  uint32_t Modifiers;
-  uint32_t VirtualKey;
-};
-constexpr int kHotKeyCount = 18;
-const THotKeyCombination& HotKeyCombination(int Index);
-// The key as a person names it ("F1", "Ctrl+KP5", "Ctrl+Left"); empty outside 1 to 18.
-const char* HotKeyName(int Index);
 
 // What a hot key does: in clock and timer mode it runs an operation, while a tool is open it presses
 // that tool's key. Each key has at most one row per context; a key without one does nothing there.

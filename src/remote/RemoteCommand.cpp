@@ -5,7 +5,7 @@
 #include <array>
 #include <limits>
 
-#include "control/HotKeyTables.h"
+#include "control/HotKeyList.h"
 
 namespace {
 

@@ -50,7 +50,7 @@ std::optional<QString> TRemoteControl::Perform(const TRemoteCommand& Command) {
   const TTimeValue value{Command.TimeText, Command.TimeMs};
   switch (Command.Verb) {
     case TRemoteVerb::Key:
-      FHotKeys.DispatchKey(Command.Key);
+      FHotKeys.Dispatch(Command.Key);
       return std::nullopt;
     case TRemoteVerb::Clock:
       return FOperations.Run(TOperation::ToClockMode);

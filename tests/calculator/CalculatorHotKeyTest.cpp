@@ -7,7 +7,7 @@
 
 namespace {
 
-using HotKey::kModControl;
+constexpr Qt::KeyboardModifiers kCtrlKeypad = Qt::ControlModifier | Qt::KeypadModifier;
 
 // The hot keys while the calculator is open: its keys by the page shown.
 class CalculatorHotKeyTest : public TCalculatorFixture {
@@ -17,15 +17,16 @@ class CalculatorHotKeyTest : public TCalculatorFixture {
     Keypad()->SetLocalClock(&FClock);
   }
 
-  static void F(int Number) { TFakeGlobalHotKeys::Current()->Press(0, HotKey::kVkF1 + Number - 1); }
+  static void F(int Number) {
+    TFakeGlobalHotKeys::Current()->Press(static_cast<Qt::Key>(Qt::Key_F1 + Number - 1));
+  }
   static void CtrlKeypad(const char* Digits) {
     for (const char* digit = Digits; *digit != 0; ++digit) {
-      TFakeGlobalHotKeys::Current()->Press(kModControl,
-                                           HotKey::kVkNumpad0 + static_cast<uint32_t>(*digit - '0'));
+      TFakeGlobalHotKeys::Current()->Press(static_cast<Qt::Key>(Qt::Key_0 + (*digit - '0')), kCtrlKeypad);
     }
   }
-  static void CtrlLeft() { TFakeGlobalHotKeys::Current()->Press(kModControl, HotKey::kVkLeft); }
-  static void CtrlRight() { TFakeGlobalHotKeys::Current()->Press(kModControl, HotKey::kVkRight); }
+  static void CtrlLeft() { TFakeGlobalHotKeys::Current()->Press(Qt::Key_Left, Qt::ControlModifier); }
+  static void CtrlRight() { TFakeGlobalHotKeys::Current()->Press(Qt::Key_Right, Qt::ControlModifier); }
 
   TFakeLocalClock FClock;
 };

@@ -8,22 +8,21 @@
 
 #include <functional>
 #include <set>
+#include <utility>
 
+#include "AppFixture.h"
 #include "FakeGlobalHotKeys.h"
 #include "FakeLocalClock.h"
-#include "AppFixture.h"
 #include "QtPrinters.h"
-#include "control/HotKeyTables.h"
+#include "control/HotKeyList.h"
 #include "core/ActionGuard.h"
 #include "timeentry/TimeKeypad.h"
-#include "timeentry/TimeSpin.h"
 #include "timer/SVATimer.h"
 #include "widgets/PictBtn.h"
 
 namespace {
 
-using HotKey::kModControl;
-constexpr uint32_t kF1 = HotKey::kVkF1;
+constexpr Qt::KeyboardModifiers kCtrlKeypad = Qt::ControlModifier | Qt::KeypadModifier;
 
 class HotKeyTest : public TAppFixture {
  protected:
@@ -33,12 +32,14 @@ class HotKeyTest : public TAppFixture {
   }
   ~HotKeyTest() override { SetActionErrorReport(FPreviousReport); }
 
-  static void F(int number) { TFakeGlobalHotKeys::Current()->Press(0, kF1 + number - 1); }
-  static void CtrlKeypad(int digit) {
-    TFakeGlobalHotKeys::Current()->Press(kModControl, HotKey::kVkNumpad0 + digit);
+  static void F(int number) {
+    TFakeGlobalHotKeys::Current()->Press(static_cast<Qt::Key>(Qt::Key_F1 + number - 1));
   }
-  static void CtrlLeft() { TFakeGlobalHotKeys::Current()->Press(kModControl, HotKey::kVkLeft); }
-  static void CtrlRight() { TFakeGlobalHotKeys::Current()->Press(kModControl, HotKey::kVkRight); }
+  static void CtrlKeypad(int digit) {
+    TFakeGlobalHotKeys::Current()->Press(static_cast<Qt::Key>(Qt::Key_0 + digit), kCtrlKeypad);
+  }
+  static void CtrlLeft() { TFakeGlobalHotKeys::Current()->Press(Qt::Key_Left, Qt::ControlModifier); }
+  static void CtrlRight() { TFakeGlobalHotKeys::Current()->Press(Qt::Key_Right, Qt::ControlModifier); }
   // Runs Keys inside the time editor's modal loop once it is up.
   void InEditor(std::function<void()> Keys) {
     WhileEditorOpen([this, Keys = std::move(Keys)] {
@@ -55,12 +56,38 @@ class HotKeyTest : public TAppFixture {
   QString FPresetInside;
 };
 
-TEST_F(HotKeyTest, EighteenDistinctKeysAllReleasedAtTheEnd) {
+TEST_F(HotKeyTest, EighteenDistinctKeysUnderTheirNumbersAllReleasedAtTheEnd) {
   TFakeGlobalHotKeys* keys = TFakeGlobalHotKeys::Current();
   ASSERT_NE(keys, nullptr);
-  EXPECT_EQ(keys->RegisteredCount(), 18u);
-  EXPECT_EQ(HotKeyCombination(8).Modifiers, kModControl);
-  EXPECT_EQ(HotKeyCombination(8).VirtualKey, HotKey::kVkNumpad0 + 5u);
+  ASSERT_EQ(keys->RegisteredCount(), 18u);
+  EXPECT_EQ(keys->Registered().begin()->first, 1);
+  EXPECT_EQ(keys->Registered().rbegin()->first, 18);
+  std::set<std::pair<int, int>> distinct;
+  for (const auto& [number, combination] : keys->Registered()) {
+    distinct.emplace(combination.Key, combination.Modifiers.toInt());
+  }
+  EXPECT_EQ(distinct.size(), 18u);
+  // Each number has the key its name says.
+  struct TCase {
+    int Number;
+    const char* Name;
+    THotKeyCombination Combination;
+  };
+  const TCase cases[] = {
+      {1, "F1", {Qt::Key_F1, Qt::NoModifier}},
+      {3, "Ctrl+KP7", {Qt::Key_7, kCtrlKeypad}},
+      {8, "Ctrl+KP5", {Qt::Key_5, kCtrlKeypad}},
+      {14, "F5", {Qt::Key_F5, Qt::NoModifier}},
+      {15, "Ctrl+KP0", {Qt::Key_0, kCtrlKeypad}},
+      {16, "Ctrl+Left", {Qt::Key_Left, Qt::ControlModifier}},
+      {17, "Ctrl+Right", {Qt::Key_Right, Qt::ControlModifier}},
+      {18, "F6", {Qt::Key_F6, Qt::NoModifier}},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_STREQ(HotKeyName(c.Number), c.Name);
+    EXPECT_TRUE(keys->Registered().at(c.Number) == c.Combination) << c.Name;
+  }
+  EXPECT_STREQ(HotKeyName(19), "");
 
   Restart({});
   EXPECT_EQ(TFakeGlobalHotKeys::LeftBehind(), 0u);
@@ -129,10 +156,10 @@ TEST_F(HotKeyTest, EditorKeysInsideTheEditorOpenedForTheTarget) {
     EXPECT_EQ(Model().Context(), TInputContext::TimeEditor);
     CtrlKeypad(7);
     seen << Editor().DisplayText();  // 12:34:57
-    F(5);                     // nothing while the editor is open
-    CtrlRight();              // ">" is disabled
-    CtrlLeft();               // "<" does nothing here
-    F(2);                     // the mode key of clock mode means -10S here
+    F(5);                            // nothing while the editor is open
+    CtrlRight();                     // ">" is disabled
+    CtrlLeft();                      // "<" does nothing here
+    F(2);                            // the mode key of clock mode means -10S here
     seen << Editor().DisplayText();  // 12:34:47
     F(1);
     seen << Editor().DisplayText();  // 12:34:57

@@ -4,21 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include "AppFixture.h"
 #include "FakeGlobalHotKeys.h"
 #include "FakeWaveIn.h"
-#include "control/StandbyInput.h"
-#include "platform/audio/PeakDetector.h"
-#include "AppFixture.h"
 #include "QtPrinters.h"
+#include "control/StandbyInput.h"
 #include "core/ActionGuard.h"
+#include "platform/audio/PeakDetector.h"
 #include "timer/SVATimer.h"
 #include "widgets/ClickArea.h"
 #include "widgets/LevelMeter.h"
 #include "widgets/PictBtn.h"
 
 namespace {
-
-using HotKey::kModControl;
 
 class StandbyTest : public TAppFixture {
  protected:
@@ -31,7 +29,8 @@ class StandbyTest : public TAppFixture {
   void Recreate(const std::string& Settings) { Restart(Settings); }
   static TFakeWaveIn& WaveIn() { return *TFakeWaveIn::Current(); }
   static void CtrlKeypad(int Digit) {
-    TFakeGlobalHotKeys::Current()->Press(kModControl, HotKey::kVkNumpad0 + Digit);
+    TFakeGlobalHotKeys::Current()->Press(static_cast<Qt::Key>(Qt::Key_0 + Digit),
+                                         Qt::ControlModifier | Qt::KeypadModifier);
   }
   void PressStandby(bool ByHotKey) {
     if (ByHotKey) {
@@ -131,7 +130,8 @@ TEST_F(StandbyTest, MeterShowsTheCapturedLevelOnlyOnTheTimerPanel) {
   samples[100] = 3277;
   samples[301] = -1642;
   WaveIn().Output->Process(samples.data(), 2048);
-  QTRY_COMPARE(Control<TLevelMeter>(Panel(), "StandbyMeter")->accessibleName(), QStringLiteral("Input level -20 dB"));
+  QTRY_COMPARE(Control<TLevelMeter>(Panel(), "StandbyMeter")->accessibleName(),
+               QStringLiteral("Input level -20 dB"));
   EXPECT_NEAR(Control<TLevelMeter>(Panel(), "StandbyMeter")->Levels().second, -26.0, 0.05);
 
   ClickOnPanel("ClockModeTab");

@@ -41,19 +41,17 @@ int64_t Delivered = 0;
 class TCountingHotKeys final : public TGlobalHotKeys {
  public:
   TCountingHotKeys() : FKeys(CreateGlobalHotKeys()) {
-    FKeys->OnHotKey = [this](uint32_t id) {
+    FKeys->OnHotKey = [this](int number) {
       ++Delivered;
       if (OnHotKey) {
-        OnHotKey(id);
+        OnHotKey(number);
       }
     };
   }
-  uint16_t AddAtom(const std::string& Name) override { return FKeys->AddAtom(Name); }
-  void DeleteAtom(uint16_t Atom) override { FKeys->DeleteAtom(Atom); }
-  bool Register(QWidget* Window, uint16_t Id, uint32_t Modifiers, uint32_t VirtualKey) override {
-    return FKeys->Register(Window, Id, Modifiers, VirtualKey);
+  bool Register(int Number, const THotKeyCombination& Combination) override {
+    return FKeys->Register(Number, Combination);
   }
-  void Unregister(QWidget* Window, uint16_t Id) override { FKeys->Unregister(Window, Id); }
+  void Unregister(int Number) override { FKeys->Unregister(Number); }
 
  private:
   std::unique_ptr<TGlobalHotKeys> FKeys;

@@ -91,7 +91,7 @@ TEST_F(RemoteControlTest, KeysArriveWhenTheSystemGaveUsNone) {
   DestroyForms();
   SetGlobalHotKeysFactory([] {
     auto keys = std::make_unique<TFakeGlobalHotKeys>();
-    keys->Take(0, HotKey::kVkF1 + 1);
+    keys->Take(Qt::Key_F2);
     return keys;
   });
   CreateForms();

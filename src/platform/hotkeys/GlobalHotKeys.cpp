@@ -2,8 +2,6 @@
 
 #include <QGuiApplication>
 
-#include "platform/hotkeys/HotKeyAtoms.h"
-
 namespace {
 
 TGlobalHotKeysFactory& Factory() {
@@ -14,18 +12,12 @@ TGlobalHotKeysFactory& Factory() {
 class TNoGlobalHotKeys final : public TGlobalHotKeys {
  public:
   explicit TNoGlobalHotKeys(std::string Reason) : FReason(std::move(Reason)) {}
-  uint16_t AddAtom(const std::string& Name) override { return FAtoms.Add(Name); }
-  void DeleteAtom(uint16_t Atom) override { FAtoms.Delete(Atom); }
-  bool Register(QWidget* /*Window*/, uint16_t /*Id*/, uint32_t /*Modifiers*/,
-                uint32_t /*VirtualKey*/) override {
-    return false;
-  }
-  void Unregister(QWidget* /*Window*/, uint16_t /*Id*/) override {}
+  bool Register(int /*Number*/, const THotKeyCombination& /*Combination*/) override { return false; }
+  void Unregister(int /*Number*/) override {}
   std::string Unavailable() const override { return FReason; }
 
  private:
   std::string FReason;
-  THotKeyAtoms FAtoms;
 };
 
 }  // namespace

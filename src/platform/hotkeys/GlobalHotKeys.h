@@ -1,44 +1,36 @@
 #pragma once
 
-#include <cstdint>
+#include <Qt>
+
 #include <functional>
 #include <memory>
 #include <string>
 
-class QWidget;
-
-// Modifier flags and key codes of a hot-key combination, as the Windows API numbers them; every backend
-// speaks this one language.
-namespace HotKey {
-constexpr uint32_t kModAlt = 0x1;
-constexpr uint32_t kModControl = 0x2;
-constexpr uint32_t kModShift = 0x4;
-constexpr uint32_t kModWin = 0x8;
-constexpr uint32_t kVkLeft = 0x25;
-constexpr uint32_t kVkRight = 0x27;
-constexpr uint32_t kVkNumpad0 = 0x60;  // to 0x69 for keypad 9
-constexpr uint32_t kVkF1 = 0x70;       // to 0x87 for F24
-}  // namespace HotKey
+// A key with the modifiers held with it, as the toolkit names them. A keypad key carries
+// Qt::KeypadModifier: the keypad's digits are Qt::Key_0 to Qt::Key_9 with it, and stand for the key
+// whatever NumLock makes of it (with NumLock off the same key gives Home, End, …).
+struct THotKeyCombination {
+  Qt::Key Key;
+  Qt::KeyboardModifiers Modifiers;
+  friend bool operator==(const THotKeyCombination&, const THotKeyCombination&) = default;
+};
 
 // System-wide key combinations: while one is reserved, pressing it anywhere reaches this program and no
-// other. A combination is reserved on a window under a 16-bit identifier taken from the layer's table
-// of named identifiers; a pressed combination is delivered as its identifier through OnHotKey, on the
-// user-interface thread, one at a time, also while a modal window runs its loop.
+// other. Each is reserved under a number of the caller's (the clock uses its key numbers 1 to 18); a
+// pressed combination is delivered as that number through OnHotKey, on the user-interface thread, as a
+// queued call of its own for every press (auto-repeat included), so that it also arrives while a modal
+// window runs its loop.
 class TGlobalHotKeys {
  public:
-  using THotKeyEvent = std::function<void(uint32_t Id)>;
+  using THotKeyEvent = std::function<void(int Number)>;
 
   virtual ~TGlobalHotKeys() = default;
 
-  // An identifier for a name: the same name gives the same identifier until it is deleted as often as
-  // it was added. 0 when the table is full.
-  virtual uint16_t AddAtom(const std::string& Name) = 0;
-  virtual void DeleteAtom(uint16_t Atom) = 0;
-
-  // Reserves a combination; false when it cannot be had (another program holds it), in which case
-  // nothing of it stays reserved.
-  virtual bool Register(QWidget* Window, uint16_t Id, uint32_t Modifiers, uint32_t VirtualKey) = 0;
-  virtual void Unregister(QWidget* Window, uint16_t Id) = 0;
+  // Reserves a combination under Number (positive, not in use); false when it cannot be had (another
+  // program holds it, the keyboard has no such key), in which case nothing of it stays reserved.
+  virtual bool Register(int Number, const THotKeyCombination& Combination) = 0;
+  // Gives the combination reserved under Number back; nothing happens for a number not in use.
+  virtual void Unregister(int Number) = 0;
 
   // Why this backend reserves nothing system-wide (every Register fails); empty when it does reserve.
   virtual std::string Unavailable() const { return {}; }
@@ -50,8 +42,8 @@ class TGlobalHotKeys {
 // it (QGuiApplication::platformName()).
 std::unique_ptr<TGlobalHotKeys> CreateGlobalHotKeys();
 const char* GlobalHotKeysPlatform();
-// A backend that reserves nothing, for window systems without system-wide keys: it still hands out
-// identifiers, so that keys pressed by other means are dispatched as usual.
+// A backend that reserves nothing, for window systems without system-wide keys; keys pressed by other
+// means are dispatched as usual.
 std::unique_ptr<TGlobalHotKeys> NewNoGlobalHotKeys(std::string Reason);
 
 // What the program uses: the system's backend, or the one a test put in its place. When the windows are on

@@ -220,7 +220,7 @@ TEST_F(AlsaCaptureTest, StandbyWhileRunningStopsTheTimerAndASecondKeepsTheOneCap
   FFeeder->Feed(-10, -10);
   const QString shown = FrmMain->StopWDspLbl->text() + FrmMain->StopWDspMsLbl->text();
   const int before = FifoOpenings();
-  TFakeGlobalHotKeys::Current()->Press(HotKey::kModControl, HotKey::kVkNumpad0 + 7);
+  TFakeGlobalHotKeys::Current()->Press(Qt::Key_7, Qt::ControlModifier | Qt::KeypadModifier);
   ASSERT_TRUE(FErrors.isEmpty()) << FErrors.join('\n').toStdString();
   EXPECT_FALSE(FrmMain->StopWTimer->Enabled());
   EXPECT_EQ(State().FTimerMs, 65500);
@@ -245,7 +245,7 @@ TEST_F(AlsaCaptureTest, StandbyWhileRunningStopsTheTimerAndASecondKeepsTheOneCap
 TEST_F(AlsaCaptureTest, ANumberOutsideTheDevicesIsShownAndTheTimerStaysStoppedInStandby) {
   Recreate("[Main]\nInputDevNo=3\n");
   TimerModeRunning();
-  TFakeGlobalHotKeys::Current()->Press(HotKey::kModControl, HotKey::kVkNumpad0 + 7);
+  TFakeGlobalHotKeys::Current()->Press(Qt::Key_7, Qt::ControlModifier | Qt::KeypadModifier);
   ASSERT_EQ(FErrors.size(), 1);
   EXPECT_EQ(FErrors[0].toStdString(),
             "Audio input device 3 cannot be opened: only device 0 is present. PortAudio: Invalid device.");

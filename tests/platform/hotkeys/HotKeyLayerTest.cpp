@@ -1,4 +1,7 @@
 #include <X11/keysym.h>
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+#include <xcb/xtest.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -7,60 +10,58 @@
 #include <QEventLoop>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdlib>
+#include <functional>
+#include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/hotkeys/GlobalHotKeys.h"
-#include "platform/hotkeys/HotKeyAtoms.h"
+#include "platform/hotkeys/win32/HotKeysWin32Core.h"
+#include "platform/hotkeys/win32/Win32KeyCodes.h"
 #include "platform/hotkeys/x11/X11KeySyms.h"
 
 namespace {
 
-TEST(HotKeyAtomsTest, NamesAreCountedAndIdentifiersReused) {
-  THotKeyAtoms atoms;
-  const uint16_t first = atoms.Add("tavendry1");
-  const uint16_t second = atoms.Add("tavendry2");
-  EXPECT_EQ(first, 0xC000);
-  EXPECT_EQ(second, 0xC001);
-  EXPECT_EQ(atoms.Add("tavendry1"), first);
-  atoms.Delete(first);
-  EXPECT_EQ(atoms.Size(), 2u);  // one reference is left
-  atoms.Delete(first);
-  EXPECT_EQ(atoms.Size(), 1u);
-  atoms.Delete(0x1234);                      // unknown: nothing happens
-  EXPECT_EQ(atoms.Add("tavendry3"), first);  // the lowest free identifier
-}
+constexpr Qt::KeyboardModifiers kCtrlKeypad = Qt::ControlModifier | Qt::KeypadModifier;
 
-TEST(HotKeyAtomsTest, FullTableGivesZero) {
-  THotKeyAtoms atoms;
-  for (int i = 0; i < 0x4000; ++i) {
-    ASSERT_NE(atoms.Add("a" + std::to_string(i)), 0);
-  }
-  EXPECT_EQ(atoms.Add("one too many"), 0);
-}
-
-TEST(X11KeySymsTest, KeyCodesOfTheHotKeysMapToTheirSymbols) {
+// What each backend makes of the keys a hot key can be: the X11 symbols (with the keypad's NumLock-off
+// symbol) and the Windows key code with its modifier flags.
+TEST(HotKeyCodesTest, EachBackendKnowsTheKeysOfTheHotKeys) {
+  using namespace Win32HotKeys;
   struct TCase {
-    uint32_t VirtualKey;
+    THotKeyCombination Combination;
     uint32_t Symbol;
     uint32_t WithoutNumLock;
+    uint32_t VirtualKey;
+    uint32_t Flags;
   };
   const TCase cases[] = {
-      {0x70, XK_F1, 0},
-      {0x75, XK_F6, 0},
-      {0x60, XK_KP_0, XK_KP_Insert},
-      {0x65, XK_KP_5, XK_KP_Begin},
-      {0x69, XK_KP_9, XK_KP_Prior},
-      {0x25, XK_Left, 0},
-      {0x27, XK_Right, 0},
-      {0x41, 0, 0},
+      {{Qt::Key_F1, Qt::NoModifier}, XK_F1, 0, kVkF1, 0},
+      {{Qt::Key_F6, Qt::NoModifier}, XK_F6, 0, kVkF1 + 5, 0},
+      {{Qt::Key_F24, Qt::ShiftModifier}, XK_F24, 0, kVkF1 + 23, kModShift},
+      {{Qt::Key_0, kCtrlKeypad}, XK_KP_0, XK_KP_Insert, kVkNumpad0, kModControl},
+      {{Qt::Key_5, kCtrlKeypad}, XK_KP_5, XK_KP_Begin, kVkNumpad0 + 5, kModControl},
+      {{Qt::Key_9, Qt::KeypadModifier}, XK_KP_9, XK_KP_Prior, kVkNumpad0 + 9, 0},
+      {{Qt::Key_Left, Qt::ControlModifier}, XK_Left, 0, kVkLeft, kModControl},
+      {{Qt::Key_Right, Qt::AltModifier | Qt::MetaModifier}, XK_Right, 0, kVkRight, kModAlt | kModWin},
+      // Keys no hot key is: a digit off the keypad, a letter, an arrow said to be on the keypad.
+      {{Qt::Key_7, Qt::ControlModifier}, 0, 0, 0, kModControl},
+      {{Qt::Key_A, Qt::NoModifier}, 0, 0, 0, 0},
+      {{Qt::Key_Left, Qt::KeypadModifier}, 0, 0, 0, 0},
   };
   for (const TCase& c : cases) {
-    EXPECT_EQ(X11KeySyms::OfVirtualKey(c.VirtualKey), c.Symbol) << std::hex << c.VirtualKey;
-    EXPECT_EQ(X11KeySyms::KeypadNavigation(c.VirtualKey), c.WithoutNumLock) << std::hex << c.VirtualKey;
+    const std::string key = std::to_string(static_cast<int>(c.Combination.Key)) + " " +
+                            std::to_string(c.Combination.Modifiers.toInt());
+    EXPECT_EQ(X11KeySyms::OfKey(c.Combination), c.Symbol) << key;
+    EXPECT_EQ(X11KeySyms::KeypadNavigation(c.Combination), c.WithoutNumLock) << key;
+    EXPECT_EQ(Win32KeyCodes::VirtualKey(c.Combination), c.VirtualKey) << key;
+    EXPECT_EQ(Win32KeyCodes::ModifierFlags(c.Combination), c.Flags) << key;
   }
 }
 
@@ -109,6 +110,189 @@ class TPrivateXServer {
   std::optional<std::string> FPrevious;
 };
 
+// Another client of the same X server: it presses keys through the X test extension, as a person would,
+// and grabs keys as another program holding them would.
+class TOtherClient {
+ public:
+  TOtherClient() : FConnection(xcb_connect(nullptr, nullptr)), FSymbols(xcb_key_symbols_alloc(FConnection)) {
+    FRoot = xcb_setup_roots_iterator(xcb_get_setup(FConnection)).data->root;
+  }
+  ~TOtherClient() {
+    xcb_key_symbols_free(FSymbols);
+    xcb_disconnect(FConnection);
+  }
+  TOtherClient(const TOtherClient&) = delete;
+  TOtherClient& operator=(const TOtherClient&) = delete;
+
+  xcb_keycode_t Keycode(xcb_keysym_t Symbol) const {
+    xcb_keycode_t* codes = xcb_key_symbols_get_keycode(FSymbols, Symbol);
+    const xcb_keycode_t code = codes != nullptr ? codes[0] : 0;
+    std::free(codes);
+    return code;
+  }
+
+  // Presses and releases a key while the given modifier keys are held; returns once the server has
+  // handled it all.
+  void Press(xcb_keysym_t Symbol, std::initializer_list<xcb_keysym_t> Held = {}) {
+    for (const xcb_keysym_t held : Held) {
+      Fake(XCB_KEY_PRESS, Keycode(held));
+    }
+    Fake(XCB_KEY_PRESS, Keycode(Symbol));
+    Fake(XCB_KEY_RELEASE, Keycode(Symbol));
+    for (const xcb_keysym_t held : Held) {
+      Fake(XCB_KEY_RELEASE, Keycode(held));
+    }
+    Sync();
+  }
+
+  // The modifiers in effect now, lock modifiers included.
+  uint16_t ModifierState() {
+    xcb_query_pointer_reply_t* reply =
+        xcb_query_pointer_reply(FConnection, xcb_query_pointer(FConnection, FRoot), nullptr);
+    const uint16_t mask = reply != nullptr ? reply->mask : 0;
+    std::free(reply);
+    return mask;
+  }
+
+  // Whether the server let this client grab the key with exactly these modifiers.
+  bool Grab(xcb_keysym_t Symbol, uint16_t Modifiers) {
+    xcb_generic_error_t* error =
+        xcb_request_check(FConnection, xcb_grab_key_checked(FConnection, 1, FRoot, Modifiers, Keycode(Symbol),
+                                                            XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    std::free(error);
+    return error == nullptr;
+  }
+  void Ungrab(xcb_keysym_t Symbol, uint16_t Modifiers) {
+    xcb_ungrab_key(FConnection, Keycode(Symbol), FRoot, Modifiers);
+    Sync();
+  }
+
+ private:
+  void Fake(uint8_t Type, xcb_keycode_t Code) {
+    xcb_test_fake_input(FConnection, Type, Code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+  }
+  void Sync() {
+    std::free(xcb_get_input_focus_reply(FConnection, xcb_get_input_focus(FConnection), nullptr));
+  }
+
+  xcb_connection_t* FConnection;
+  xcb_key_symbols_t* FSymbols;
+  xcb_window_t FRoot = 0;
+};
+
+// The real X11 backend on a private X server, with another client that presses and holds keys. F12 under
+// number 99 marks the end of a series of presses: the server and the backend keep the order of the keys,
+// so what did not arrive before the mark never arrives.
+class X11HotKeysTest : public testing::Test {
+ protected:
+  static constexpr int kMark = 99;
+
+  void SetUp() override {
+    if (!FServer.Running()) {
+      GTEST_SKIP() << "no Xvfb";
+    }
+    FKeys = CreateGlobalHotKeys();
+    FKeys->OnHotKey = [this](int Number) { FDelivered.push_back(Number); };
+    FOther.emplace();
+    ASSERT_TRUE(FKeys->Register(kMark, {Qt::Key_F12, Qt::NoModifier}));
+  }
+
+  // The numbers delivered for the presses that Presses makes.
+  std::vector<int> Delivered(const std::function<void()>& Presses) {
+    FDelivered.clear();
+    Presses();
+    FOther->Press(XK_F12);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !FDelivered.empty() && FDelivered.back() == kMark; }, 5000));
+    std::vector<int> delivered = FDelivered;
+    if (!delivered.empty() && delivered.back() == kMark) {
+      delivered.pop_back();
+    }
+    return delivered;
+  }
+
+  TPrivateXServer FServer;
+  std::unique_ptr<TGlobalHotKeys> FKeys;
+  std::optional<TOtherClient> FOther;
+  std::vector<int> FDelivered;
+};
+
+// A press is delivered as the number its combination was registered under, once per press; other keys
+// and other modifiers are not.
+TEST_F(X11HotKeysTest, APressIsDeliveredAsTheNumberOfItsCombination) {
+  ASSERT_TRUE(FKeys->Register(7, {Qt::Key_F3, Qt::NoModifier}));
+  ASSERT_TRUE(FKeys->Register(12, {Qt::Key_2, kCtrlKeypad}));
+  ASSERT_TRUE(FKeys->Register(16, {Qt::Key_Left, Qt::ControlModifier}));
+  EXPECT_THAT(Delivered([this] {
+                FOther->Press(XK_F3);
+                FOther->Press(XK_Left, {XK_Control_L});
+                FOther->Press(XK_F3);
+                FOther->Press(XK_KP_2, {XK_Control_L});
+              }),
+              testing::ElementsAre(7, 16, 7, 12));
+  EXPECT_THAT(Delivered([this] {
+                FOther->Press(XK_F4);                  // not registered
+                FOther->Press(XK_F3, {XK_Control_L});  // registered without Ctrl
+                FOther->Press(XK_Left);                // registered with Ctrl
+                FOther->Press(XK_KP_2, {XK_Shift_L, XK_Control_L});
+              }),
+              testing::IsEmpty());
+  EXPECT_FALSE(FKeys->Register(0, {Qt::Key_F5, Qt::NoModifier}));
+  EXPECT_FALSE(FKeys->Register(20, {Qt::Key_A, Qt::NoModifier}));  // no key of the hot keys
+}
+
+// A keypad digit is one key whatever NumLock (or Caps Lock) makes of it.
+TEST_F(X11HotKeysTest, KeypadDigitsArriveWithNumLockOnAndOff) {
+  ASSERT_TRUE(FKeys->Register(3, {Qt::Key_7, kCtrlKeypad}));
+  ASSERT_TRUE(FKeys->Register(15, {Qt::Key_0, kCtrlKeypad}));
+  const auto numLock = [this] { return (FOther->ModifierState() & XCB_MOD_MASK_2) != 0; };
+  const auto capsLock = [this] { return (FOther->ModifierState() & XCB_MOD_MASK_LOCK) != 0; };
+  ASSERT_FALSE(numLock());
+  // With NumLock off the keys carry KP_Home and KP_Insert; the digits' symbols find the same keys.
+  EXPECT_THAT(Delivered([this] {
+                FOther->Press(XK_KP_Home, {XK_Control_L});
+                FOther->Press(XK_KP_Insert, {XK_Control_L});
+              }),
+              testing::ElementsAre(3, 15));
+  FOther->Press(XK_Num_Lock);
+  ASSERT_TRUE(numLock());
+  EXPECT_THAT(Delivered([this] {
+                FOther->Press(XK_KP_7, {XK_Control_L});
+                FOther->Press(XK_KP_0, {XK_Control_L});
+              }),
+              testing::ElementsAre(3, 15));
+  FOther->Press(XK_Caps_Lock);
+  ASSERT_TRUE(capsLock());
+  EXPECT_THAT(Delivered([this] { FOther->Press(XK_KP_7, {XK_Control_L}); }), testing::ElementsAre(3));
+  FOther->Press(XK_Caps_Lock);
+  FOther->Press(XK_Num_Lock);
+}
+
+// Unregister frees the key for other programs, in every lock state; a combination another program holds,
+// even in one lock state only, is refused and leaves none of its other states held.
+TEST_F(X11HotKeysTest, ReleaseFreesTheKeyAndAHeldKeyLeavesNothingBehind) {
+  constexpr uint16_t kNumLock = XCB_MOD_MASK_2;
+  ASSERT_TRUE(FKeys->Register(14, {Qt::Key_F5, Qt::NoModifier}));
+  EXPECT_FALSE(FOther->Grab(XK_F5, 0));
+  EXPECT_FALSE(FOther->Grab(XK_F5, kNumLock | XCB_MOD_MASK_LOCK));
+  FKeys->Unregister(14);
+  EXPECT_THAT(Delivered([this] { FOther->Press(XK_F5); }), testing::IsEmpty());
+  EXPECT_TRUE(FOther->Grab(XK_F5, 0));
+  EXPECT_TRUE(FOther->Grab(XK_F5, kNumLock | XCB_MOD_MASK_LOCK));
+  FOther->Ungrab(XK_F5, 0);
+  FOther->Ungrab(XK_F5, kNumLock | XCB_MOD_MASK_LOCK);
+
+  ASSERT_TRUE(FOther->Grab(XK_F4, kNumLock));
+  EXPECT_FALSE(FKeys->Register(10, {Qt::Key_F4, Qt::NoModifier}));
+  EXPECT_TRUE(FOther->Grab(XK_F4, 0));
+  EXPECT_TRUE(FOther->Grab(XK_F4, XCB_MOD_MASK_LOCK));
+  // The number stays free: once the other program lets go, the key can be had under it.
+  FOther->Ungrab(XK_F4, kNumLock);
+  FOther->Ungrab(XK_F4, 0);
+  FOther->Ungrab(XK_F4, XCB_MOD_MASK_LOCK);
+  ASSERT_TRUE(FKeys->Register(10, {Qt::Key_F4, Qt::NoModifier}));
+  EXPECT_THAT(Delivered([this] { FOther->Press(XK_F4); }), testing::ElementsAre(10));
+}
+
 // How often the event loop wakes up while it runs for Ms milliseconds.
 int WakeUpsWhileRunning(int Ms) {
   int wakeUps = 0;
@@ -130,7 +314,7 @@ TEST(X11HotKeyLayerTest, LostConnectionStopsListening) {
     GTEST_SKIP() << "no Xvfb";
   }
   std::unique_ptr<TGlobalHotKeys> keys = CreateGlobalHotKeys();
-  ASSERT_TRUE(keys->Register(nullptr, 0xC000, 0, HotKey::kVkF1));
+  ASSERT_TRUE(keys->Register(1, {Qt::Key_F1, Qt::NoModifier}));
   WakeUpsWhileRunning(100);
 
   testing::internal::CaptureStderr();
@@ -142,8 +326,8 @@ TEST(X11HotKeyLayerTest, LostConnectionStopsListening) {
   EXPECT_LT(wakeUps, 100) << "the event loop spins on the broken connection";
   EXPECT_THAT(said, testing::HasSubstr("the hot keys no longer work"));
   EXPECT_EQ(said.find("hot keys"), said.rfind("hot keys")) << "said more than once: " << said;
-  EXPECT_FALSE(keys->Register(nullptr, 0xC001, 0, HotKey::kVkF1 + 1));
-  keys->Unregister(nullptr, 0xC000);
+  EXPECT_FALSE(keys->Register(2, {Qt::Key_F2, Qt::NoModifier}));
+  keys->Unregister(1);
   keys.reset();
 }
 
@@ -155,7 +339,7 @@ TEST(X11HotKeyLayerTest, NoDisplayReservesNothing) {
   testing::internal::CaptureStderr();
   {
     std::unique_ptr<TGlobalHotKeys> keys = CreateGlobalHotKeys();
-    EXPECT_FALSE(keys->Register(nullptr, 0xC000, 0, HotKey::kVkF1));
+    EXPECT_FALSE(keys->Register(1, {Qt::Key_F1, Qt::NoModifier}));
     WakeUpsWhileRunning(100);
   }
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");

@@ -1,67 +1,49 @@
-// Hot keys on Windows: RegisterHotKey on the panel's window; WM_HOTKEY is picked out of the toolkit's
-// native event stream.
-#include <QAbstractNativeEventFilter>
-#include <QCoreApplication>
+// Hot keys on Windows: RegisterHotKey on a message-only window of the backend's own, under the caller's
+// number as the hot key's identifier; WM_HOTKEY gives the number back. Numbers above the identifiers
+// Windows leaves to applications (0xBFFF) cannot be registered.
 #include <QMetaObject>
-#include <QWidget>
-
-#include <algorithm>
-#include <vector>
+#include <QObject>
 
 #include "platform/hotkeys/GlobalHotKeys.h"
 #include "platform/hotkeys/win32/HotKeysWin32Core.h"
+#include "platform/hotkeys/win32/Win32KeyCodes.h"
 
 namespace {
 
-class TGlobalHotKeysWin32 final : public TGlobalHotKeys, private QAbstractNativeEventFilter {
+class TGlobalHotKeysWin32 final : public TGlobalHotKeys {
  public:
-  TGlobalHotKeysWin32() { QCoreApplication::instance()->installNativeEventFilter(this); }
-  ~TGlobalHotKeysWin32() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+  TGlobalHotKeysWin32() : FWindow([this](int Number) { Deliver(Number); }) {}
 
-  uint16_t AddAtom(const std::string& Name) override { return Win32HotKeys::AddAtom(Name); }
-  void DeleteAtom(uint16_t Atom) override { Win32HotKeys::DeleteAtom(Atom); }
-
-  bool Register(QWidget* Window, uint16_t Id, uint32_t Modifiers, uint32_t VirtualKey) override {
-    void* handle = reinterpret_cast<void*>(Window->winId());
-    if (!Win32HotKeys::Register(handle, Id, Modifiers, VirtualKey)) {
+  bool Register(int Number, const THotKeyCombination& Combination) override {
+    const uint32_t virtualKey = Win32KeyCodes::VirtualKey(Combination);
+    if (Number <= 0 || Number > Win32HotKeys::kLastId || virtualKey == 0) {
       return false;
     }
-    if (std::find(FWindows.begin(), FWindows.end(), handle) == FWindows.end()) {
-      FWindows.push_back(handle);
-    }
-    return true;
+    return FWindow.Register(Number, Win32KeyCodes::ModifierFlags(Combination), virtualKey);
   }
 
-  void Unregister(QWidget* Window, uint16_t Id) override {
-    Win32HotKeys::Unregister(reinterpret_cast<void*>(Window->winId()), Id);
+  void Unregister(int Number) override { FWindow.Unregister(Number); }
+
+  std::string Unavailable() const override {
+    return FWindow.Made() ? std::string() : std::string("Windows made no window for the hot keys");
   }
 
  private:
-  bool nativeEventFilter(const QByteArray& EventType, void* Message, qintptr* Result) override {
-    if (EventType != "windows_generic_MSG") {
-      return false;
-    }
-    for (void* window : FWindows) {
-      if (const std::optional<uint16_t> id = Win32HotKeys::HotKeyOf(Message, window)) {
-        // Handed on as a queued call, as the X11 backend does: an action that opens a modal window then
-        // runs its loop from the event loop, not from inside this filter.
-        QMetaObject::invokeMethod(
-            &FContext,
-            [this, hotKey = *id] {
-              if (OnHotKey) {
-                OnHotKey(hotKey);
-              }
-            },
-            Qt::QueuedConnection);
-        *Result = 0;
-        return true;
-      }
-    }
-    return false;
+  // Handed on as a queued call, as the X11 backend does: an action that opens a modal window then runs
+  // its loop from the event loop, not from inside the window procedure.
+  void Deliver(int Number) {
+    QMetaObject::invokeMethod(
+        &FContext,
+        [this, Number] {
+          if (OnHotKey) {
+            OnHotKey(Number);
+          }
+        },
+        Qt::QueuedConnection);
   }
 
-  std::vector<void*> FWindows;
   QObject FContext;  // owns the queued deliveries: none arrives after the backend is gone
+  Win32HotKeys::THotKeyWindow FWindow;
 };
 
 }  // namespace

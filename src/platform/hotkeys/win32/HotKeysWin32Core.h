@@ -4,21 +4,46 @@
 // machine with a Windows cross compiler.
 
 #include <cstdint>
-#include <optional>
-#include <string>
+#include <functional>
+#include <vector>
 
 namespace Win32HotKeys {
 
-// GlobalAddAtomA / GlobalDeleteAtom.
-uint16_t AddAtom(const std::string& Name);
-void DeleteAtom(uint16_t Atom);
+// Modifier flags and key codes as RegisterHotKey takes them (winuser.h's MOD_ and VK_ values; the core
+// checks them against the system's header).
+constexpr uint32_t kModAlt = 0x1;
+constexpr uint32_t kModControl = 0x2;
+constexpr uint32_t kModShift = 0x4;
+constexpr uint32_t kModWin = 0x8;
+constexpr uint32_t kVkLeft = 0x25;
+constexpr uint32_t kVkRight = 0x27;
+constexpr uint32_t kVkNumpad0 = 0x60;  // to 0x69 for keypad 9
+constexpr uint32_t kVkF1 = 0x70;       // to 0x87 for F24
+constexpr int kFunctionKeys = 24;
+// The identifiers RegisterHotKey leaves to applications.
+constexpr int kLastId = 0xBFFF;
 
-// RegisterHotKey / UnregisterHotKey on a window (an HWND). Register reports whether the system granted
-// the combination.
-bool Register(void* Window, uint16_t Id, uint32_t Modifiers, uint32_t VirtualKey);
-void Unregister(void* Window, uint16_t Id);
+// A message-only window of our own that the hot keys are registered on. WM_HOTKEY is handled in its
+// window procedure, so a key also arrives while Windows runs a modal loop of its own (a window being
+// moved or sized), and no window of the toolkit has to exist first. It lives on the thread that made it,
+// and OnHotKey is called there with the identifier of the pressed key, once per WM_HOTKEY.
+class THotKeyWindow {
+ public:
+  explicit THotKeyWindow(std::function<void(int Id)> OnHotKey);
+  ~THotKeyWindow();
+  THotKeyWindow(const THotKeyWindow&) = delete;
+  THotKeyWindow& operator=(const THotKeyWindow&) = delete;
 
-// For a window message (a MSG) that is WM_HOTKEY to Window: the low 16 bits of its identifier.
-std::optional<uint16_t> HotKeyOf(const void* Message, void* Window);
+  // Whether Windows made the window; without it every Register fails.
+  bool Made() const { return FWindow != nullptr; }
+  // RegisterHotKey / UnregisterHotKey; Register reports whether the system granted the combination.
+  bool Register(int Id, uint32_t Modifiers, uint32_t VirtualKey);
+  void Unregister(int Id);
+
+ private:
+  void* FWindow = nullptr;  // an HWND
+  std::vector<int> FIds;    // registered, given back when the window goes
+  std::function<void(int Id)> FOnHotKey;
+};
 
 }  // namespace Win32HotKeys

@@ -1,7 +1,8 @@
 // Hot keys on X11: passive key grabs on the root window, through a connection of our own so that the
-// toolkit's event handling stays out of it. When the keyboard mapping or the modifier map changes (another
-// layout, NumLock moved to another modifier), every key is grabbed anew for its new code and lock masks.
-// When the connection breaks, the layer stops listening and says once that the hot keys are gone.
+// toolkit's event handling stays out of it. A key press is delivered as the number reserved for its key
+// code and modifiers. When the keyboard mapping or the modifier map changes (another layout, NumLock moved
+// to another modifier), every key is grabbed anew for its new code and lock masks. When the connection
+// breaks, the layer stops listening and says once that the hot keys are gone.
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 
@@ -18,7 +19,6 @@
 #include <vector>
 
 #include "platform/hotkeys/GlobalHotKeys.h"
-#include "platform/hotkeys/HotKeyAtoms.h"
 #include "platform/hotkeys/x11/X11KeySyms.h"
 
 namespace {
@@ -31,19 +31,23 @@ using TXcbReply = std::unique_ptr<T, decltype(&std::free)>;
 constexpr uint16_t kDecidingModifiers =
     XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
 
-uint16_t X11Modifiers(uint32_t Modifiers) {
+// The modifier mask of the toolkit's modifiers; the keypad modifier is no X11 modifier, it chooses the key.
+uint16_t X11Modifiers(Qt::KeyboardModifiers Modifiers) {
+  struct TModifier {
+    Qt::KeyboardModifier Toolkit;
+    uint16_t Mask;
+  };
+  static constexpr TModifier kModifiers[] = {
+      {Qt::ShiftModifier, XCB_MOD_MASK_SHIFT},
+      {Qt::ControlModifier, XCB_MOD_MASK_CONTROL},
+      {Qt::AltModifier, XCB_MOD_MASK_1},
+      {Qt::MetaModifier, XCB_MOD_MASK_4},
+  };
   uint16_t mask = 0;
-  if (Modifiers & HotKey::kModAlt) {
-    mask |= XCB_MOD_MASK_1;
-  }
-  if (Modifiers & HotKey::kModControl) {
-    mask |= XCB_MOD_MASK_CONTROL;
-  }
-  if (Modifiers & HotKey::kModShift) {
-    mask |= XCB_MOD_MASK_SHIFT;
-  }
-  if (Modifiers & HotKey::kModWin) {
-    mask |= XCB_MOD_MASK_4;
+  for (const TModifier& modifier : kModifiers) {
+    if (Modifiers.testFlag(modifier.Toolkit)) {
+      mask |= modifier.Mask;
+    }
   }
   return mask;
 }
@@ -76,14 +80,11 @@ class TGlobalHotKeysX11 final : public TGlobalHotKeys {
     xcb_disconnect(FConnection);
   }
 
-  uint16_t AddAtom(const std::string& Name) override { return FAtoms.Add(Name); }
-  void DeleteAtom(uint16_t Atom) override { FAtoms.Delete(Atom); }
-
-  bool Register(QWidget* /*Window*/, uint16_t Id, uint32_t Modifiers, uint32_t VirtualKey) override {
-    if (!Connected() || Id == 0) {
+  bool Register(int Number, const THotKeyCombination& Combination) override {
+    if (!Connected() || Number <= 0) {
       return false;
     }
-    TRequest request{Id, VirtualKey, X11Modifiers(Modifiers), 0};
+    TRequest request{Number, Combination, X11Modifiers(Combination.Modifiers), 0};
     if (!Grab(request)) {
       return false;
     }
@@ -95,9 +96,9 @@ class TGlobalHotKeysX11 final : public TGlobalHotKeys {
     return true;
   }
 
-  void Unregister(QWidget* /*Window*/, uint16_t Id) override {
+  void Unregister(int Number) override {
     for (auto request = FRequests.begin(); request != FRequests.end();) {
-      if (request->Id == Id) {
+      if (request->Number == Number) {
         Ungrab(*request);
         request = FRequests.erase(request);
       } else {
@@ -114,8 +115,8 @@ class TGlobalHotKeysX11 final : public TGlobalHotKeys {
   // mapping; Keycode is 0 while the present mapping cannot give the key (it stays reserved, and is
   // grabbed again once a new mapping can).
   struct TRequest {
-    uint16_t Id;
-    uint32_t VirtualKey;
+    int Number;
+    THotKeyCombination Combination;
     uint16_t Modifiers;
     xcb_keycode_t Keycode;
   };
@@ -179,7 +180,7 @@ class TGlobalHotKeysX11 final : public TGlobalHotKeys {
 
   // Grabs the request's key as the present mapping gives it; all or nothing.
   bool Grab(TRequest& Request) {
-    Request.Keycode = Keycode(Request.VirtualKey);
+    Request.Keycode = Keycode(Request.Combination);
     const std::vector<TKeyGrab> grabs = KeyGrabs(Request.Keycode, Request.Modifiers, FNumLockMask);
     if (grabs.empty() || !GrabAll(grabs)) {
       UngrabAll(grabs);  // leaves no variant of it behind
@@ -203,7 +204,7 @@ class TGlobalHotKeysX11 final : public TGlobalHotKeys {
     FNumLockMask = ReadNumLockMask();
     for (TRequest& request : FRequests) {
       const std::vector<TKeyGrab> held = KeyGrabs(request.Keycode, request.Modifiers, oldNumLockMask);
-      const xcb_keycode_t keycode = Keycode(request.VirtualKey);
+      const xcb_keycode_t keycode = Keycode(request.Combination);
       const std::vector<TKeyGrab> wanted = KeyGrabs(keycode, request.Modifiers, FNumLockMask);
       if (held == wanted) {
         continue;
@@ -231,9 +232,9 @@ class TGlobalHotKeysX11 final : public TGlobalHotKeys {
   }
 
   // The key's code, so that a keypad digit is one key whatever NumLock makes of it.
-  xcb_keycode_t Keycode(uint32_t VirtualKey) const {
+  xcb_keycode_t Keycode(const THotKeyCombination& Combination) const {
     for (const uint32_t keysym :
-         {X11KeySyms::OfVirtualKey(VirtualKey), X11KeySyms::KeypadNavigation(VirtualKey)}) {
+         {X11KeySyms::OfKey(Combination), X11KeySyms::KeypadNavigation(Combination)}) {
       if (keysym == 0) {
         continue;
       }
@@ -306,9 +307,9 @@ class TGlobalHotKeysX11 final : public TGlobalHotKeys {
       if (request.Keycode != 0 && request.Keycode == Press.detail && request.Modifiers == modifiers) {
         QMetaObject::invokeMethod(
             &FContext,
-            [this, id = request.Id] {
+            [this, number = request.Number] {
               if (OnHotKey) {
-                OnHotKey(id);
+                OnHotKey(number);
               }
             },
             Qt::QueuedConnection);
@@ -323,7 +324,6 @@ class TGlobalHotKeysX11 final : public TGlobalHotKeys {
   bool FLost = false;
   QObject FContext;  // owns the queued deliveries: none arrives after the backend is gone
   std::unique_ptr<QSocketNotifier> FNotifier;
-  THotKeyAtoms FAtoms;
   std::vector<TRequest> FRequests;
 };
 
