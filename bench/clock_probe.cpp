@@ -15,10 +15,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/Application.h"
 #include "app/Fonts.h"
-#include "app/Forms.h"
+#include "clock/ClockWindow.h"
 #include "clock/FaceView.h"
-#include "clock/wMain.h"
 #include "platform/X11Transport.h"
 
 namespace {
@@ -40,9 +40,9 @@ int64_t NowNs(clockid_t clock) {
 // so the time is taken once the digits' paint has run.
 class TFirstFacePaint final : public QObject {
  public:
-  explicit TFirstFacePaint(int64_t launchNs) : FLaunchNs(launchNs) {}
+  TFirstFacePaint(const TClockWindow& window, int64_t launchNs) : FWindow(window), FLaunchNs(launchNs) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::Paint || FrmMain->FaceView()->ShownSecond() < 0 || FDone) {
+    if (event->type() != QEvent::Paint || FWindow.FaceView()->ShownSecond() < 0 || FDone) {
       return false;
     }
     FDone = true;
@@ -58,6 +58,7 @@ class TFirstFacePaint final : public QObject {
   }
 
  private:
+  const TClockWindow& FWindow;
   int64_t FLaunchNs;
   bool FDone = false;
 };
@@ -67,10 +68,10 @@ class TDigitLatency final : public QObject {
  public:
   explicit TDigitLatency(size_t samples) : FSamples(samples) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched != FrmMain->TimeDspLbl || event->type() != QEvent::Paint) {
+    if (event->type() != QEvent::Paint) {
       return false;
     }
-    const QString text = FrmMain->TimeDspLbl->text();
+    const QString text = static_cast<QLabel*>(watched)->text();
     if (text != FLastText) {
       const int64_t now = NowNs(CLOCK_REALTIME);
       // The first text is the one the window opens with.
@@ -92,6 +93,11 @@ class TDigitLatency final : public QObject {
   QString FLastText;
 };
 
+// The main window's time of day.
+QLabel* TimeOfDay(TApplication& clock) {
+  return clock.ClockWindow().findChild<QLabel*>(QStringLiteral("TimeOfDay"));
+}
+
 double Percentile(std::vector<double> v, double p) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[static_cast<size_t>(p * static_cast<double>(v.size() - 1))];
@@ -109,23 +115,21 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   InstallFontSubstitutions();
   if (mode == "startup") {
-    TFirstFacePaint probe(std::atoll(argv[2]));
-    CreateForms();
-    FrmMain->TimeDspLbl->installEventFilter(&probe);
-    ShowForms();
+    TApplication clock;
+    TFirstFacePaint probe(clock.ClockWindow(), std::atoll(argv[2]));
+    TimeOfDay(clock)->installEventFilter(&probe);
+    clock.Show();
     QApplication::exec();
-    DestroyForms();
     return 0;
   }
   TDigitLatency probe(static_cast<size_t>(std::atoi(argv[2])));
-  CreateForms();
-  FrmMain->TimeDspLbl->installEventFilter(&probe);
-  ShowForms();
+  TApplication clock;
+  TimeOfDay(clock)->installEventFilter(&probe);
+  clock.Show();
   QApplication::exec();
   std::printf(
       "digits painted after the change of second, %zu changes: p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",
       probe.FLatenciesMs.size(), Percentile(probe.FLatenciesMs, 0.5), Percentile(probe.FLatenciesMs, 0.99),
       Percentile(probe.FLatenciesMs, 1.0));
-  DestroyForms();
   return 0;
 }

@@ -1,6 +1,6 @@
 // How long a hot key takes from the key event to the handled action, with the real program's windows and
 // the real X11 hot-key layer. Keys are pressed through the X test extension, as xdotool presses them:
-// F2 and F1 in turn, each switching the panel's mode; the time runs from the flushed key press to the
+// F2 and F1 in turn, each switching the clock's mode; the time runs from the flushed key press to the
 // moment the mode switch shows the display of the new mode (a show event sent from inside the action).
 //
 //   hotkey_latency [PRESSES]   (on an X display; scripts/with-xvfb.sh provides one)
@@ -19,10 +19,10 @@
 #include <optional>
 #include <vector>
 
+#include "app/Application.h"
 #include "app/Fonts.h"
-#include "app/Forms.h"
-#include "clock/wMain.h"
-#include "control/WControl.h"
+#include "clock/ClockWindow.h"
+#include "core/ClockModel.h"
 #include "platform/X11Transport.h"
 
 namespace {
@@ -68,8 +68,8 @@ int main(int argc, char* argv[]) {
   PreferSocketForX11Pixels();  // as the program starts
   QApplication application(argc, argv);
   InstallFontSubstitutions();
-  CreateForms();
-  ShowForms();
+  TApplication clock;
+  clock.Show();
   Idle(500);
 
   xcb_connection_t* c = xcb_connect(nullptr, nullptr);
@@ -83,12 +83,15 @@ int main(int argc, char* argv[]) {
   const xcb_keycode_t f2 = Keycode(symbols, kF2);
 
   TShowWatch watch;
-  FrmMain->StopWDspLbl->installEventFilter(&watch);  // shown on the way to timer mode
-  FrmMain->TimeDspLbl->installEventFilter(&watch);   // shown on the way back
+  const TClockWindow& window = clock.ClockWindow();
+  window.findChild<QLabel*>(QStringLiteral("TimerHms"))
+      ->installEventFilter(&watch);  // shown on the way to timer mode
+  window.findChild<QLabel*>(QStringLiteral("TimeOfDay"))
+      ->installEventFilter(&watch);  // shown on the way back
   std::vector<double> latencies;
   for (int i = 0; i < presses; ++i) {
-    const int32_t before = FrmCntrl->Context();
-    const xcb_keycode_t key = before == 0 ? f2 : f1;
+    const TClockMode before = clock.Model().Mode();
+    const xcb_keycode_t key = before == TClockMode::Clock ? f2 : f1;
     watch.Arm();
     const auto start = std::chrono::steady_clock::now();
     xcb_test_fake_input(c, XCB_KEY_PRESS, key, XCB_CURRENT_TIME, root, 0, 0, 0);
@@ -96,10 +99,10 @@ int main(int argc, char* argv[]) {
     xcb_flush(c);
     QElapsedTimer timeout;
     timeout.start();
-    while (FrmCntrl->Context() == before && timeout.elapsed() < 2000) {
+    while (clock.Model().Mode() == before && timeout.elapsed() < 2000) {
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
-    if (FrmCntrl->Context() == before) {
+    if (clock.Model().Mode() == before) {
       std::fprintf(stderr, "hotkey_latency: press %d was not handled\n", i);
       return 1;
     }
@@ -108,7 +111,6 @@ int main(int argc, char* argv[]) {
   }
   xcb_key_symbols_free(symbols);
   xcb_disconnect(c);
-  DestroyForms();
 
   std::sort(latencies.begin(), latencies.end());
   const auto at = [&](double q) {

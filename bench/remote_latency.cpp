@@ -1,5 +1,5 @@
 // How long a command from outside takes inside the clock, with the real windows, socket and dispatch:
-// "key F2" and "key F1" in turn through a local socket of this process, each switching the panel's mode.
+// "key F2" and "key F1" in turn through a local socket of this process, each switching the clock's mode.
 // Request to action runs from the flushed request line to the moment the mode switch shows the display of
 // the new mode (a show event sent from inside the action); request to answer, to the answer line read
 // back by the client.
@@ -18,10 +18,10 @@
 #include <optional>
 #include <vector>
 
+#include "app/Application.h"
 #include "app/Fonts.h"
-#include "app/Forms.h"
-#include "clock/wMain.h"
-#include "control/WControl.h"
+#include "clock/ClockWindow.h"
+#include "core/ClockModel.h"
 #include "platform/X11Transport.h"
 #include "remote/RemoteControl.h"
 #include "remote/RemoteServer.h"
@@ -75,9 +75,9 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   InstallFontSubstitutions();
   const QTemporaryDir directory;
-  CreateForms();
-  ShowForms();
-  TRemoteControl control;
+  TApplication clock;
+  clock.Show();
+  TRemoteControl control(clock.Model(), clock.Operations(), clock.HotKeys(), [&clock] { clock.Raise(); });
   TRemoteServer server(control);
   QString error;
   const QString name = directory.filePath(QStringLiteral("bench.socket"));
@@ -88,12 +88,15 @@ int main(int argc, char* argv[]) {
   Idle(500);
 
   TShowWatch watch;
-  FrmMain->StopWDspLbl->installEventFilter(&watch);  // shown on the way to timer mode
-  FrmMain->TimeDspLbl->installEventFilter(&watch);   // shown on the way back
+  const TClockWindow& window = clock.ClockWindow();
+  window.findChild<QLabel*>(QStringLiteral("TimerHms"))
+      ->installEventFilter(&watch);  // shown on the way to timer mode
+  window.findChild<QLabel*>(QStringLiteral("TimeOfDay"))
+      ->installEventFilter(&watch);  // shown on the way back
   std::vector<double> toAction;
   std::vector<double> toAnswer;
   for (int i = 0; i < requests; ++i) {
-    const int32_t before = FrmCntrl->Context();
+    const TClockMode before = clock.Model().Mode();
     QLocalSocket client;
     client.connectToServer(name);
     if (!client.waitForConnected(2000)) {
@@ -102,7 +105,7 @@ int main(int argc, char* argv[]) {
     }
     watch.Arm();
     const auto start = TClock::now();
-    client.write(before == 0 ? "key F2\n" : "key F1\n");
+    client.write(before == TClockMode::Clock ? "key F2\n" : "key F1\n");
     client.flush();
     QByteArray answer;
     QElapsedTimer timeout;
@@ -112,7 +115,7 @@ int main(int argc, char* argv[]) {
       answer += client.readAll();
     }
     const auto answered = TClock::now();
-    if (answer != "ok\n" || FrmCntrl->Context() == before || !watch.Shown()) {
+    if (answer != "ok\n" || clock.Model().Mode() == before || !watch.Shown()) {
       std::fprintf(stderr, "remote_latency: request %d was not handled (%s)\n", i, answer.constData());
       return 1;
     }
@@ -120,7 +123,6 @@ int main(int argc, char* argv[]) {
     toAnswer.push_back(Ms(answered - start));
     Idle(5);
   }
-  DestroyForms();
   Print("request to action", toAction);
   Print("request to answer", toAnswer);
   return 0;

@@ -7,45 +7,48 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "AppFixture.h"
 #include "FaceReading.h"
 #include "FakeLocalClock.h"
 #include "TempDir.h"
-#include "assets/FacePictures.h"
+#include "clock/ClockWindow.h"
 #include "clock/FaceImage.h"
-#include "clock/FaceView.h"
-#include "clock/wMain.h"
+#include "core/ClockModel.h"
+#include "core/TimeText.h"
 #include "timer/SVATimer.h"
 
 namespace {
 
-// The main window on a clock the test sets; each Tick runs the clock tick once, as the timer would.
+// The main window and its model on a clock the test sets; each Tick runs the clock tick once, as the
+// timer would.
 class ClockTickTest : public ::testing::Test {
  protected:
   ClockTickTest() {
-    FrmMain = &FForm;
-    FForm.SetLocalClock(FClock);
-    FForm.FormCreate();
+    FWindow.SetLocalClock(FClock);
     FClock.Set({2026, 12, 12, 6, 0, 0, 0, 0});  // a Saturday
   }
-  ~ClockTickTest() override { FrmMain = nullptr; }
 
   void Tick(int Hour, int Minute, int Second) {
     FClock.SetTime(Hour, Minute, Second);
-    FForm.ClockTimerTimer(FForm.ClockTimer);
+    FWindow.ClockTick();
   }
   void TickAt(const TLocalTime& Now) {
     FClock.Set(Now);
-    FForm.ClockTimerTimer(FForm.ClockTimer);
+    FWindow.ClockTick();
+  }
+  void SetTarget(int Hours, int Minutes, int Seconds) {
+    FModel.SetTarget(FormatHms(Hours, Minutes, Seconds), HmsToMs(Hours, Minutes, Seconds));
   }
 
-  std::vector<int> VisibleFaces() const { return ::VisibleFaces(FForm); }
-  int LitLamps() const { return ::LitLamps(FForm); }
-  QString Rem() const { return FForm.RemLbl->text(); }
-  TClockState& State() { return FForm.State(); }
+  std::vector<int> VisibleFaces() const { return ::VisibleFaces(FWindow); }
+  int LitLamps() const { return ::LitLamps(FWindow); }
+  QString Text(const char* Label) const { return LabelText(FWindow, Label); }
+  QString Remaining() const { return Text("Remaining"); }
 
   TWorkingDir FDir;
   TFakeLocalClock FClock;
-  TFrmMain FForm;
+  TClockModel FModel;
+  TClockWindow FWindow{FModel};
 };
 
 TEST_F(ClockTickTest, SecondZeroShowsTheRedFaceAndHidesFiftyNine) {
@@ -53,30 +56,33 @@ TEST_F(ClockTickTest, SecondZeroShowsTheRedFaceAndHidesFiftyNine) {
   EXPECT_EQ(VisibleFaces(), std::vector<int>{59});
   Tick(12, 1, 0);
   EXPECT_EQ(VisibleFaces(), std::vector<int>{0});
-  EXPECT_EQ(FForm.TimeDspLbl->text(), QStringLiteral("12:01:00"));
-  EXPECT_EQ(FForm.ClockSubDspLbl->text(), QStringLiteral("12:01:00"));
+  EXPECT_EQ(Text("TimeOfDay"), QStringLiteral("12:01:00"));
+  EXPECT_EQ(Text("SmallTimeOfDay"), QStringLiteral("12:01:00"));
 }
 
-TEST_F(ClockTickTest, StartedDuringSecondZeroNothingChangesUntilSecondOne) {
+// The first tick acts whatever the second, second 0 included: a clock started in second 0 shows the time
+// at once, not a second later.
+TEST_F(ClockTickTest, StartedDuringSecondZeroTheFirstTickShowsTheTime) {
   Tick(9, 30, 0);
-  Tick(9, 30, 0);
-  EXPECT_EQ(FForm.TimeDspLbl->text(), QStringLiteral("00:00:00"));
-  EXPECT_EQ(FForm.DateLbl->text(), QStringLiteral("12/23"));
-  EXPECT_TRUE(VisibleFaces().empty());
-  EXPECT_EQ(LitLamps(), 5);
+  EXPECT_EQ(Text("TimeOfDay"), QStringLiteral("09:30:00"));
+  EXPECT_EQ(Text("Date"), QStringLiteral("12/12"));
+  EXPECT_EQ(Text("Weekday"), QStringLiteral("SAT"));
+  EXPECT_EQ(VisibleFaces(), std::vector<int>{0});
+  EXPECT_EQ(LitLamps(), 5);  // all lit until a second ending in 1 or 6
   Tick(9, 30, 1);
-  EXPECT_EQ(FForm.TimeDspLbl->text(), QStringLiteral("09:30:01"));
+  EXPECT_EQ(Text("TimeOfDay"), QStringLiteral("09:30:01"));
   EXPECT_EQ(VisibleFaces(), std::vector<int>{1});
   EXPECT_EQ(LitLamps(), 1);
 }
 
 TEST_F(ClockTickTest, ActsOnlyInTheFirstTickOfANewSecond) {
   Tick(8, 0, 5);
-  FForm.TimeDspLbl->setText(QStringLiteral("marker"));
+  Control<QLabel>(FWindow, "TimeOfDay")->setText(QStringLiteral("marker"));
   Tick(8, 0, 5);
-  EXPECT_EQ(FForm.TimeDspLbl->text(), QStringLiteral("marker"));
-  EXPECT_EQ(State().FLastSec, 5);
-  EXPECT_TRUE(FForm.ClockTimer->Enabled());
+  EXPECT_EQ(Text("TimeOfDay"), QStringLiteral("marker"));
+  EXPECT_TRUE(FWindow.ClockTimer().Enabled());
+  Tick(8, 0, 6);
+  EXPECT_EQ(Text("TimeOfDay"), QStringLiteral("08:00:06"));
 }
 
 // All five lamps are lit from start-up until a second ending in 1 or 6; from then on the lit lamps count
@@ -91,7 +97,7 @@ TEST_F(ClockTickTest, LampsAndFaceOverAWholeMinute) {
     Tick(10, i / 60, s);
     const int phase = s % 5;
     EXPECT_EQ(LitLamps(), phase == 0 ? 5 : phase) << "second " << s;
-    EXPECT_TRUE(FForm.SecLed1->isVisibleTo(&FForm));
+    EXPECT_TRUE(Shown(FWindow, "SecondLamp1"));
     EXPECT_EQ(VisibleFaces(), std::vector<int>{s});
   }
 }
@@ -129,20 +135,20 @@ TEST_F(ClockTickTest, AfterSkippedSecondsTheFaceAndLampsShowTheCurrentSecond) {
 TEST_F(ClockTickTest, FirstActingTickWritesTheDateWhateverTheLabelShows) {
   // The design text "12/23" names the 23rd; on the 23rd of January it must still become "1/23".
   TickAt({2026, 1, 23, 5, 7, 5, 9, 0});
-  EXPECT_EQ(FForm.DateLbl->text(), QStringLiteral("1/23"));
-  EXPECT_EQ(FForm.WeekLbl->text(), QStringLiteral("FRI"));
-  EXPECT_EQ(FForm.TimeDspLbl->text(), QStringLiteral("07:05:09"));
+  EXPECT_EQ(Text("Date"), QStringLiteral("1/23"));
+  EXPECT_EQ(Text("Weekday"), QStringLiteral("FRI"));
+  EXPECT_EQ(Text("TimeOfDay"), QStringLiteral("07:05:09"));
 }
 
 TEST_F(ClockTickTest, MidnightBringsTheNewDateAndWeekday) {
   TickAt({2026, 12, 12, 6, 23, 59, 59, 0});
-  EXPECT_EQ(FForm.DateLbl->text(), QStringLiteral("12/12"));
-  EXPECT_EQ(FForm.WeekLbl->text(), QStringLiteral("SAT"));
+  EXPECT_EQ(Text("Date"), QStringLiteral("12/12"));
+  EXPECT_EQ(Text("Weekday"), QStringLiteral("SAT"));
   TickAt({2026, 12, 13, 7, 0, 0, 0, 0});
-  EXPECT_EQ(FForm.DateLbl->text(), QStringLiteral("12/13"));
-  EXPECT_EQ(FForm.WeekLbl->text(), QStringLiteral("SUN"));
+  EXPECT_EQ(Text("Date"), QStringLiteral("12/13"));
+  EXPECT_EQ(Text("Weekday"), QStringLiteral("SUN"));
   TickAt({2027, 1, 1, 5, 0, 0, 1, 0});
-  EXPECT_EQ(FForm.DateLbl->text(), QStringLiteral("1/1"));
+  EXPECT_EQ(Text("Date"), QStringLiteral("1/1"));
 }
 
 TEST_F(ClockTickTest, WeekdaysHaveTheirTextAndColour) {
@@ -157,89 +163,88 @@ TEST_F(ClockTickTest, WeekdaysHaveTheirTextAndColour) {
   int second = 0;
   for (const TCase& c : cases) {
     TickAt({2026, 12, 6 + c.DayOfWeek, c.DayOfWeek, 12, 0, ++second, 0});
-    EXPECT_EQ(FForm.WeekLbl->text(), QString::fromLatin1(c.Text));
-    EXPECT_EQ(FForm.WeekLbl->palette().color(QPalette::WindowText), c.Colour) << c.Text;
+    EXPECT_EQ(Text("Weekday"), QString::fromLatin1(c.Text));
+    EXPECT_EQ(Control<QLabel>(FWindow, "Weekday")->palette().color(QPalette::WindowText), c.Colour) << c.Text;
   }
 }
 
-TEST_F(ClockTickTest, RemainingModesDoNotRefreshTheDateUntilModeZero) {
+// While the remaining time shows in the date window the date is left alone; once it is off, the next tick
+// brings the date up to date and the date window shows it again.
+TEST_F(ClockTickTest, RemainingModesDoNotRefreshTheDateUntilTheyAreOff) {
   TickAt({2026, 12, 12, 6, 23, 59, 59, 0});
-  State().FRemMode = 1;
+  FModel.SetRemainingMode(TRemainingMode::Hms);
+  EXPECT_FALSE(Shown(FWindow, "Date"));
+  EXPECT_TRUE(Shown(FWindow, "Remaining"));
   TickAt({2026, 12, 13, 7, 0, 0, 0, 0});
-  EXPECT_EQ(FForm.DateLbl->text(), QStringLiteral("12/12"));
-  EXPECT_EQ(FForm.WeekLbl->text(), QStringLiteral("SAT"));
-  State().FRemMode = 0;
+  EXPECT_EQ(Text("Date"), QStringLiteral("12/12"));
+  EXPECT_EQ(Text("Weekday"), QStringLiteral("SAT"));
+  FModel.SetRemainingMode(TRemainingMode::Off);
   TickAt({2026, 12, 13, 7, 0, 0, 1, 0});
-  EXPECT_EQ(FForm.DateLbl->text(), QStringLiteral("12/13"));
-  EXPECT_EQ(FForm.WeekLbl->text(), QStringLiteral("SUN"));
-  EXPECT_EQ(Rem(), QString());
+  EXPECT_EQ(Text("Date"), QStringLiteral("12/13"));
+  EXPECT_EQ(Text("Weekday"), QStringLiteral("SUN"));
+  EXPECT_TRUE(Shown(FWindow, "Date"));
+  EXPECT_FALSE(Shown(FWindow, "Remaining"));
+  EXPECT_EQ(FModel.RemainingText(), QString());
 }
 
 TEST_F(ClockTickTest, RemainingTimeCountsDownToTheTargetAndStandsStill) {
   struct TCase {
-    int Mode;
+    TRemainingMode Mode;
     const char* At1159_30;
     const char* At1200_00;
     const char* At1200_01;
   };
-  const TCase cases[] = {{1, "00:00:30", "00:00:00", "00:00:00"}, {2, "30", "0", "0"}};
+  const TCase cases[] = {{TRemainingMode::Hms, "00:00:30", "00:00:00", "00:00:00"},
+                         {TRemainingMode::Seconds, "30", "0", "0"}};
   for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Mode);
-    State().FTargetMs = 43200000;
-    State().FRemMode = c.Mode;
+    SCOPED_TRACE(static_cast<int>(c.Mode));
+    SetTarget(12, 0, 0);
+    FModel.SetRemainingMode(c.Mode);
     Tick(11, 59, 30);
-    EXPECT_EQ(Rem(), QString::fromLatin1(c.At1159_30));
-    EXPECT_EQ(State().FNowMs, 43170000);
+    EXPECT_EQ(Remaining(), QString::fromLatin1(c.At1159_30));
     Tick(12, 0, 0);
-    EXPECT_EQ(Rem(), QString::fromLatin1(c.At1200_00));
+    EXPECT_EQ(Remaining(), QString::fromLatin1(c.At1200_00));
     Tick(12, 0, 1);
-    EXPECT_EQ(Rem(), QString::fromLatin1(c.At1200_01));
-    State().FRemMode = 0;
+    EXPECT_EQ(Remaining(), QString::fromLatin1(c.At1200_01));
+    FModel.SetRemainingMode(TRemainingMode::Off);
     Tick(12, 0, 2);
-    EXPECT_EQ(Rem(), QString());
+    EXPECT_EQ(Remaining(), QString());
   }
 }
 
-TEST_F(ClockTickTest, PassedTargetLeavesTheLabelEmptyAfterModeZero) {
-  Tick(8, 0, 1);         // mode 0 clears the label
-  State().FRemMode = 1;  // the target is left at midnight, which has passed
+// The remaining display turned on while the target (midnight here) has passed shows nothing rather than a
+// time: there is none left to show.
+TEST_F(ClockTickTest, PassedTargetLeavesTheRemainingTimeEmpty) {
+  Tick(8, 0, 1);
+  FModel.SetRemainingMode(TRemainingMode::Hms);
   Tick(8, 0, 2);
-  EXPECT_EQ(Rem(), QString());
+  EXPECT_TRUE(Shown(FWindow, "Remaining"));
+  EXPECT_EQ(Remaining(), QString());
 }
 
 TEST_F(ClockTickTest, SwitchingModesBeforeAndAfterTheTarget) {
-  State().FTargetMs = 43200000;
-  State().FRemMode = 1;
+  SetTarget(12, 0, 0);
+  FModel.SetRemainingMode(TRemainingMode::Hms);
   Tick(11, 59, 30);
-  EXPECT_EQ(Rem(), QStringLiteral("00:00:30"));
-  State().FRemMode = 2;
+  EXPECT_EQ(Remaining(), QStringLiteral("00:00:30"));
+  FModel.SetRemainingMode(TRemainingMode::Seconds);
   Tick(11, 59, 31);
-  EXPECT_EQ(Rem(), QStringLiteral("29"));  // the next tick writes the new form
+  EXPECT_EQ(Remaining(), QStringLiteral("29"));  // the next tick writes the new form
   Tick(12, 0, 0);
-  State().FRemMode = 1;
+  FModel.SetRemainingMode(TRemainingMode::Hms);
   Tick(12, 0, 1);
-  EXPECT_EQ(Rem(), QStringLiteral("0"));  // passed: the old form's text stays
+  EXPECT_EQ(Remaining(), QStringLiteral("0"));  // passed: the old form's text stays
 }
 
 TEST_F(ClockTickTest, TargetAboveTwentyFourHours) {
-  State().FTargetMs = 108000000;  // 30:00:00
-  State().FRemMode = 1;
+  SetTarget(30, 0, 0);
+  FModel.SetRemainingMode(TRemainingMode::Hms);
   Tick(23, 0, 0);
   Tick(23, 0, 1);
-  EXPECT_EQ(Rem(), QStringLiteral("06:59:59"));
-  State().FRemMode = 2;
+  EXPECT_EQ(Remaining(), QStringLiteral("06:59:59"));
+  FModel.SetRemainingMode(TRemainingMode::Seconds);
   Tick(23, 0, 2);
-  EXPECT_EQ(Rem(), QStringLiteral("25198"));
-}
-
-TEST_F(ClockTickTest, ModeOutsideTheRangeSkipsTheStep) {
-  Tick(8, 0, 1);
-  FForm.RemLbl->setText(QStringLiteral("kept"));
-  State().FRemMode = 3;
-  TickAt({2026, 12, 13, 7, 8, 0, 2, 0});
-  EXPECT_EQ(Rem(), QStringLiteral("kept"));
-  EXPECT_EQ(FForm.DateLbl->text(), QStringLiteral("12/12"));
-  EXPECT_EQ(FForm.TimeDspLbl->text(), QStringLiteral("08:00:02"));
+  EXPECT_EQ(Remaining(), QStringLiteral("25198"));
 }
 
 // The real zone rules through the clock seam: local time jumps an hour at the change, and the display,
@@ -275,41 +280,41 @@ class DaylightSavingTest : public ClockTickTest {
 };
 
 TEST_F(DaylightSavingTest, SpringForward) {
-  State().FTargetMs = HmsToMs(3, 0, 5);
-  State().FRemMode = 2;
+  SetTarget(3, 0, 5);
+  FModel.SetRemainingMode(TRemainingMode::Seconds);
   TickAtUtc(2026, 3, 29, 0, 59, 59);  // 01:59:59 CET
-  EXPECT_EQ(FForm.TimeDspLbl->text(), QStringLiteral("01:59:59"));
-  EXPECT_EQ(Rem(), QStringLiteral("3606"));  // by the time of day, not by the 6 s that will pass
-  TickAtUtc(2026, 3, 29, 1, 0, 0);           // 03:00:00 CEST
-  EXPECT_EQ(FForm.TimeDspLbl->text(), QStringLiteral("03:00:00"));
+  EXPECT_EQ(Text("TimeOfDay"), QStringLiteral("01:59:59"));
+  EXPECT_EQ(Remaining(), QStringLiteral("3606"));  // by the time of day, not by the 6 s that will pass
+  TickAtUtc(2026, 3, 29, 1, 0, 0);                 // 03:00:00 CEST
+  EXPECT_EQ(Text("TimeOfDay"), QStringLiteral("03:00:00"));
   EXPECT_EQ(VisibleFaces(), std::vector<int>{0});
-  EXPECT_EQ(Rem(), QStringLiteral("5"));
+  EXPECT_EQ(Remaining(), QStringLiteral("5"));
 }
 
 TEST_F(DaylightSavingTest, FallBack) {
-  State().FTargetMs = HmsToMs(2, 30, 0);
-  State().FRemMode = 1;
+  SetTarget(2, 30, 0);
+  FModel.SetRemainingMode(TRemainingMode::Hms);
   TickAtUtc(2026, 10, 25, 0, 29, 59);  // 02:29:59 CEST
-  EXPECT_EQ(Rem(), QStringLiteral("00:00:01"));
+  EXPECT_EQ(Remaining(), QStringLiteral("00:00:01"));
   TickAtUtc(2026, 10, 25, 0, 59, 59);  // 02:59:59 CEST: passed, the label stands still
-  EXPECT_EQ(Rem(), QStringLiteral("00:00:01"));
+  EXPECT_EQ(Remaining(), QStringLiteral("00:00:01"));
   TickAtUtc(2026, 10, 25, 1, 0, 0);  // 02:00:00 CET: the same half hour comes again
-  EXPECT_EQ(FForm.TimeDspLbl->text(), QStringLiteral("02:00:00"));
+  EXPECT_EQ(Text("TimeOfDay"), QStringLiteral("02:00:00"));
   EXPECT_EQ(VisibleFaces(), std::vector<int>{0});
-  EXPECT_EQ(Rem(), QStringLiteral("00:30:00"));
+  EXPECT_EQ(Remaining(), QStringLiteral("00:30:00"));
 }
 
-TEST_F(ClockTickTest, CloseQueryStopsTheClockThenFreesThePictures) {
+// Closing the main window stops the clock, then frees the pictures; a tick that comes late changes nothing
+// and does not restart the clock.
+TEST_F(ClockTickTest, ClosingStopsTheClockThenFreesThePictures) {
   Tick(8, 0, 1);
-  bool canClose = false;
-  FForm.FormCloseQuery(canClose);
-  EXPECT_TRUE(canClose);
-  EXPECT_FALSE(FForm.ClockTimer->Enabled());
-  EXPECT_EQ(FForm.FaceImage(0), nullptr);
-  EXPECT_EQ(FForm.FaceImage(59), nullptr);
-  Tick(8, 0, 2);  // a late call changes nothing and does not restart the clock
-  EXPECT_FALSE(FForm.ClockTimer->Enabled());
-  EXPECT_EQ(FForm.TimeDspLbl->text(), QStringLiteral("08:00:01"));
+  EXPECT_TRUE(FWindow.close());
+  EXPECT_FALSE(FWindow.ClockTimer().Enabled());
+  EXPECT_EQ(FWindow.FaceImage(0), nullptr);
+  EXPECT_EQ(FWindow.FaceImage(59), nullptr);
+  Tick(8, 0, 2);
+  EXPECT_FALSE(FWindow.ClockTimer().Enabled());
+  EXPECT_EQ(Text("TimeOfDay"), QStringLiteral("08:00:01"));
 }
 
 }  // namespace

@@ -4,25 +4,26 @@
 
 #include <vector>
 
+#include "AppFixture.h"
+#include "clock/ClockWindow.h"
 #include "clock/FaceImage.h"
-#include "clock/wMain.h"
 
 // What the clock face shows, read as a person would: the seconds whose face picture is visible, and how many
 // second lamps are lit.
-inline std::vector<int> VisibleFaces(const TFrmMain& Form) {
+inline std::vector<int> VisibleFaces(const TClockWindow& Window) {
   std::vector<int> visible;
-  for (int s = 0; s < TFrmMain::kFaceCount; ++s) {
-    if (Form.FaceImage(s)->Visible()) {
+  for (int s = 0; s < TClockWindow::kFaceCount; ++s) {
+    if (Window.FaceImage(s)->Visible()) {
       visible.push_back(s);
     }
   }
   return visible;
 }
 
-inline int LitLamps(const TFrmMain& Form) {
+inline int LitLamps(const TClockWindow& Window) {
   int lit = 0;
-  for (const QLabel* lamp : {Form.SecLed1, Form.SecLed2, Form.SecLed3, Form.SecLed4, Form.SecLed5}) {
-    lit += lamp->isVisibleTo(&Form) ? 1 : 0;
+  for (const char* lamp : {"SecondLamp1", "SecondLamp2", "SecondLamp3", "SecondLamp4", "SecondLamp5"}) {
+    lit += Shown(Window, lamp) ? 1 : 0;
   }
   return lit;
 }

@@ -13,10 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "AppFixture.h"
 #include "FaceReading.h"
 #include "TempDir.h"
+#include "clock/ClockWindow.h"
 #include "clock/FaceImage.h"
-#include "clock/wMain.h"
+#include "core/ClockModel.h"
 #include "core/TimeText.h"
 #include "platform/LocalClock.h"
 #include "timer/SVATimer.h"
@@ -82,12 +84,9 @@ class SimulatedDayTest : public ::testing::TestWithParam<TDay> {
     if (const char* tz = std::getenv("TZ")) {
       FOldTz = tz;
     }
-    FrmMain = &FForm;
-    FForm.SetLocalClock(FClock);
-    FForm.FormCreate();
+    FWindow.SetLocalClock(FClock);
   }
   ~SimulatedDayTest() override {
-    FrmMain = nullptr;
     if (FOldTz.empty()) {
       unsetenv("TZ");
     } else {
@@ -95,32 +94,45 @@ class SimulatedDayTest : public ::testing::TestWithParam<TDay> {
     }
     tzset();
   }
-  std::vector<int> VisibleFaces() const { return ::VisibleFaces(FForm); }
-  int LitLamps() const { return ::LitLamps(FForm); }
+  std::vector<int> VisibleFaces() const { return ::VisibleFaces(FWindow); }
+  int LitLamps() const { return ::LitLamps(FWindow); }
+  QString Text(const char* Label) const { return LabelText(FWindow, Label); }
 
   std::string FOldTz;
   TWorkingDir FDir;
   TWallClock FClock;
-  TFrmMain FForm;
+  TClockModel FModel;
+  TClockWindow FWindow{FModel};
 };
 
 TEST_P(SimulatedDayTest, EverySecondShowsOnceAndTheRemainingTimeStaysInRange) {
   const TDay& day = GetParam();
   setenv("TZ", day.Zone, 1);
   tzset();
-  TClockState& state = FForm.State();
-  state.FTargetMs = HmsToMs(2, 30, 0);  // on the days of a change, in or next to the hour that changes
+  constexpr TRemainingMode kModes[] = {TRemainingMode::Off, TRemainingMode::Hms, TRemainingMode::Seconds};
+  // On the days of a change, in or next to the hour that changes.
+  FModel.SetTarget(QStringLiteral("02:30:00"), HmsToMs(2, 30, 0));
+  const int64_t targetMs = FModel.TargetMs();
+  const QLabel* const timeOfDay = Control<QLabel>(FWindow, "TimeOfDay");
+  const QLabel* const smallTimeOfDay = Control<QLabel>(FWindow, "SmallTimeOfDay");
+  const QLabel* const dateLabel = Control<QLabel>(FWindow, "Date");
+  const QLabel* const weekLabel = Control<QLabel>(FWindow, "Weekday");
+  const QLabel* const remainingLabel = Control<QLabel>(FWindow, "Remaining");
+  const QLabel* const timerHms = Control<QLabel>(FWindow, "TimerHms");
+  const QLabel* const timerTenths = Control<QLabel>(FWindow, "TimerTenths");
+  ASSERT_TRUE(timeOfDay && smallTimeOfDay && dateLabel && weekLabel && remainingLabel && timerHms &&
+              timerTenths);
   constexpr int kDay = 86400;
-  // From the first second of the run on (a clock started in second 0 waits for second 1).
-  const TSysTime start = std::chrono::system_clock::from_time_t(day.StartUtc) + std::chrono::seconds(1);
+  // From second 0 of the run on: the first tick acts in whichever second it comes.
+  const TSysTime start = std::chrono::system_clock::from_time_t(day.StartUtc);
   std::chrono::seconds stepped{0};
   size_t nextStep = 0;
-  QString previousText = FForm.TimeDspLbl->text();
+  QString previousText = timeOfDay->text();
   int textChanges = 0;
   int dateChanges = 0;
   int weekChanges = 0;
-  QString date = FForm.DateLbl->text();
-  QString week = FForm.WeekLbl->text();
+  QString date = dateLabel->text();
+  QString week = weekLabel->text();
   bool lampsCounting = false;
   int64_t stopwatchTicks = 0;
   for (int second = 0; second < kDay; ++second) {
@@ -129,49 +141,51 @@ TEST_P(SimulatedDayTest, EverySecondShowsOnceAndTheRemainingTimeStaysInRange) {
     }
     // The remaining display in each of its modes, an hour at a time; the first hour (over midnight)
     // shows the date.
-    state.FRemMode = second / 3600 % 3;
+    const TRemainingMode mode = kModes[second / 3600 % 3];
+    FModel.SetRemainingMode(mode);
     const TSysTime wall = start + std::chrono::seconds(second) + stepped;
     const std::tm expected = Expected(day, std::chrono::system_clock::to_time_t(wall));
     // Two ticks in this second: the first acts, the second finds the same second and does nothing.
     for (const int ms : {7, 520}) {
       FClock.FWall = wall + std::chrono::milliseconds(ms);
-      FForm.ClockTimerTimer(FForm.ClockTimer);
+      FWindow.ClockTick();
     }
     if (day.Stopwatch) {
       for (int tick = 0; tick < 10; ++tick, ++stopwatchTicks) {
-        FForm.StopWTimerTimer(FForm.StopWTimer);
+        FWindow.StopwatchTick();
       }
     }
 
     const QString text = FormatHms(expected.tm_hour, expected.tm_min, expected.tm_sec);
     const std::string at = text.toStdString();
-    ASSERT_EQ(FForm.TimeDspLbl->text(), text) << day.Name << ", second " << second;
-    ASSERT_EQ(FForm.ClockSubDspLbl->text(), text);
-    textChanges += FForm.TimeDspLbl->text() != previousText ? 1 : 0;
-    previousText = FForm.TimeDspLbl->text();
+    ASSERT_EQ(timeOfDay->text(), text) << day.Name << ", second " << second;
+    ASSERT_EQ(smallTimeOfDay->text(), text);
+    textChanges += timeOfDay->text() != previousText ? 1 : 0;
+    previousText = timeOfDay->text();
     ASSERT_EQ(VisibleFaces(), std::vector<int>{expected.tm_sec}) << at;
     lampsCounting = lampsCounting || expected.tm_sec % 5 == 1;
     if (lampsCounting) {
       ASSERT_EQ(LitLamps(), expected.tm_sec % 5 == 0 ? 5 : expected.tm_sec % 5) << at;
     }
-    if (state.FRemMode == 0) {
-      ASSERT_EQ(FForm.DateLbl->text(), QString::asprintf("%d/%d", expected.tm_mon + 1, expected.tm_mday));
+    if (mode == TRemainingMode::Off) {
+      ASSERT_EQ(dateLabel->text(), QString::asprintf("%d/%d", expected.tm_mon + 1, expected.tm_mday));
     }
-    dateChanges += FForm.DateLbl->text() != date ? 1 : 0;
-    weekChanges += FForm.WeekLbl->text() != week ? 1 : 0;
-    date = FForm.DateLbl->text();
-    week = FForm.WeekLbl->text();
+    dateChanges += dateLabel->text() != date ? 1 : 0;
+    weekChanges += weekLabel->text() != week ? 1 : 0;
+    date = dateLabel->text();
+    week = weekLabel->text();
 
     // The remaining time: what is left to the target by the time of day, never below zero or above
     // the target; once the target has passed the label keeps its text.
-    const QString rem = FForm.RemLbl->text();
-    const int64_t left = state.FTargetMs - HmsToMs(expected.tm_hour, expected.tm_min, expected.tm_sec);
-    if (state.FRemMode == 0) {
-      ASSERT_TRUE(rem.isEmpty());
+    const QString rem = remainingLabel->text();
+    const int64_t left = targetMs - HmsToMs(expected.tm_hour, expected.tm_min, expected.tm_sec);
+    if (mode == TRemainingMode::Off) {
+      ASSERT_FALSE(Shown(remainingLabel));
+      ASSERT_TRUE(FModel.RemainingText().isEmpty());
     } else if (left >= 0) {
       const TSplitTime split = SplitMs(left);
-      ASSERT_EQ(rem, state.FRemMode == 1 ? FormatHms(split.Hours, split.Minutes, split.Seconds)
-                                         : QString::number(left / 1000))
+      ASSERT_EQ(rem, mode == TRemainingMode::Hms ? FormatHms(split.Hours, split.Minutes, split.Seconds)
+                                                 : QString::number(left / 1000))
           << at;
     } else if (!rem.isEmpty()) {
       // The text of either form: the modes changed since it was written.
@@ -179,16 +193,16 @@ TEST_P(SimulatedDayTest, EverySecondShowsOnceAndTheRemainingTimeStaysInRange) {
                                 ? HmsToMs(rem.left(2).toInt(), rem.mid(3, 2).toInt(), rem.right(2).toInt())
                                 : rem.toLongLong() * 1000;
       ASSERT_GE(shown, 0) << at;
-      ASSERT_LE(shown, state.FTargetMs) << at;
+      ASSERT_LE(shown, targetMs) << at;
     }
 
     // The stopwatch counts its ticks, whatever the wall clock does.
     if (day.Stopwatch) {
       const int64_t value = stopwatchTicks * 100 % (int64_t{kDay} * 1000);
-      ASSERT_EQ(state.FTimerMs, value) << at;
+      ASSERT_EQ(FModel.TimerMs(), value) << at;
       const TSplitTime split = SplitMs(value);
-      ASSERT_EQ(FForm.StopWDspLbl->text(), FormatHms(split.Hours, split.Minutes, split.Seconds) + u'.');
-      ASSERT_EQ(FForm.StopWDspMsLbl->text(), QStringLiteral("0"));
+      ASSERT_EQ(timerHms->text(), FormatHms(split.Hours, split.Minutes, split.Seconds) + u'.');
+      ASSERT_EQ(timerTenths->text(), QStringLiteral("0"));
     }
   }
   // Each second of the run showed once: seconds the wall clock skipped never showed, and seconds it
@@ -198,7 +212,7 @@ TEST_P(SimulatedDayTest, EverySecondShowsOnceAndTheRemainingTimeStaysInRange) {
   EXPECT_EQ(dateChanges, 2);
   EXPECT_EQ(weekChanges, 2);
   if (day.Stopwatch) {
-    EXPECT_EQ(state.FTimerMs, 0);  // counting up wraps at exactly a day
+    EXPECT_EQ(FModel.TimerMs(), 0);  // counting up wraps at exactly a day
   }
 }
 

@@ -1,34 +1,46 @@
 #include <gtest/gtest.h>
 
-#include "FormsFixture.h"
+#include "AppFixture.h"
 #include "QtPrinters.h"
+#include "core/TimeText.h"
 #include "timer/SVATimer.h"
-#include "widgets/PictBtn.h"
 
 namespace {
 
-// The timer tick driven by hand, one tick at a time, with the panel's keys as the program has them.
-class StopwatchTest : public TFormsFixture {
+// The stopwatch tick driven by hand, one tick at a time, in the running clock: the operations run as the
+// panel's keys run them, and the display is read off the main window.
+class StopwatchTest : public TAppFixture {
  protected:
-  static void Tick(int Times = 1) {
+  void Tick(int Times = 1) {
     for (int i = 0; i < Times; ++i) {
-      FrmMain->StopWTimerTimer(FrmMain->StopWTimer);
+      Clock().StopwatchTick();
     }
   }
-  static void Run(int CountDir, int64_t FromMs) {
-    FrmCntrl->AtimerModeBtn2Click(nullptr);
-    State().FCountDir = CountDir;
-    State().FTimerMs = FromMs;
-    FrmCntrl->AtimerStartBtn->Click();
-    FrmCntrl->AtimerStartBtn->SetDown(true);
+  // Timer mode, running in Direction from FromMs, set as a time set sets it.
+  void Run(TOperation Direction, int64_t FromMs) {
+    Operations().Run(TOperation::ToTimerMode);
+    Operations().Run(Direction);
+    SetTimer(FromMs);
+    Operations().Run(TOperation::Start);
   }
-  static QString Hms() { return FrmMain->StopWDspLbl->text(); }
-  static QString Tenths() { return FrmMain->StopWDspMsLbl->text(); }
-  static bool EndedStopped() {
-    return !FrmMain->StopWTimer->Enabled() && State().FCountDir == 0 && State().FTimerMs == 0 &&
-           FrmCntrl->AtimerStopBtn->Down() && FrmCntrl->BTimerCUpBtn->Down() &&
-           !FrmCntrl->AtimerStartBtn->Down() && !FrmCntrl->BTimerCDwnBtn->Down() &&
-           Hms() == QStringLiteral("00:00:00.") && Tenths() == QStringLiteral("0");
+  void SetTimer(int64_t Ms) {
+    const TSplitTime split = SplitMs(Ms);
+    Operations().Run(TOperation::SetTimer, {FormatHms(split.Hours, split.Minutes, split.Seconds), Ms});
+  }
+  QString Hms() { return LabelText(Clock(), "TimerHms"); }
+  QString Tenths() { return LabelText(Clock(), "TimerTenths"); }
+  // The countdown has ended: stopped, counting up, at zero, with the keys to match.
+  void ExpectEndedStopped() {
+    EXPECT_FALSE(Clock().StopwatchTimer().Enabled());
+    EXPECT_FALSE(Model().Running());
+    EXPECT_EQ(Model().Direction(), TCountDirection::Up);
+    EXPECT_EQ(Model().TimerMs(), 0);
+    EXPECT_TRUE(PanelKeyDown("StopKey"));
+    EXPECT_TRUE(PanelKeyDown("CountUpKey"));
+    EXPECT_FALSE(PanelKeyDown("StartKey"));
+    EXPECT_FALSE(PanelKeyDown("CountDownKey"));
+    EXPECT_EQ(Hms(), QStringLiteral("00:00:00."));
+    EXPECT_EQ(Tenths(), QStringLiteral("0"));
   }
 };
 
@@ -40,81 +52,89 @@ TEST_F(StopwatchTest, CountingUpWrapsOnlyAtExactlyADay) {
     const char* Tenths;
   };
   const TCase cases[] = {
-      {86399900, 0, "00:00:00.", "0"},
-      {108000000, 108000100, "30:00:00.", "1"},
-      {86400000, 86400100, "24:00:00.", "1"},  // set above a day: counts on
+      {86399900, 0, "00:00:00.", "0"},        {107999900, 108000000, "30:00:00.", "0"},
+      {86400900, 86401000, "24:00:01.", "0"},  // set above a day: counts on
+      {86400000, 86400100, "24:00:00", "1"},   // the text as set stays until the second changes
       {59900, 60000, "00:01:00.", "0"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.From);
-    Run(0, c.From);
-    State().FLastStopWSec = -1;  // as if the labels showed something else
-    State().FLastStopWTenth = -1;
+    Run(TOperation::CountUp, c.From);
     Tick();
-    EXPECT_EQ(State().FTimerMs, c.After);
+    EXPECT_EQ(Model().TimerMs(), c.After);
     EXPECT_EQ(Hms(), QString::fromLatin1(c.Hms));
     EXPECT_EQ(Tenths(), QString::fromLatin1(c.Tenths));
   }
 }
 
 TEST_F(StopwatchTest, CountdownEndsOneTickAfterZero) {
-  Run(1, 1000);
-  FrmCntrl->BTimerCDwnBtn->SetDown(true);
+  Run(TOperation::CountDown, 1000);
+  EXPECT_TRUE(PanelKeyDown("CountDownKey"));
+  EXPECT_TRUE(PanelKeyDown("StartKey"));
   Tick(10);
-  EXPECT_EQ(State().FTimerMs, 0);
+  EXPECT_EQ(Model().TimerMs(), 0);
   EXPECT_EQ(Hms(), QStringLiteral("00:00:00."));
   EXPECT_EQ(Tenths(), QStringLiteral("0"));
-  EXPECT_TRUE(FrmMain->StopWTimer->Enabled());
+  EXPECT_TRUE(Clock().StopwatchTimer().Enabled());
   Tick();
-  EXPECT_TRUE(EndedStopped());
+  ExpectEndedStopped();
 }
 
 TEST_F(StopwatchTest, CountdownFromZeroEndsAtOnce) {
-  Run(1, 0);
-  FrmCntrl->BTimerCDwnBtn->SetDown(true);
+  Run(TOperation::CountDown, 0);
   Tick();
-  EXPECT_TRUE(EndedStopped());
+  ExpectEndedStopped();
+}
+
+// A time set remembers the second of its value, not 0: from 00:00:01 the first tick down shows the second
+// it has reached. Had the set taken its second as 0, "00:00:01" would stand until the next change of
+// second, a whole second late.
+TEST_F(StopwatchTest, ACountdownFromATimeSetShowsTheSecondItReaches) {
+  Operations().Run(TOperation::ToTimerMode);
+  Operations().Run(TOperation::SetTimer, {QStringLiteral("00:00:01"), 1000});
+  EXPECT_EQ(Hms(), QStringLiteral("00:00:01"));
+  Operations().Run(TOperation::CountDown);
+  Operations().Run(TOperation::Start);
+  Tick();
+  EXPECT_EQ(Model().TimerMs(), 900);
+  EXPECT_EQ(Hms(), QStringLiteral("00:00:00."));
+  EXPECT_EQ(Tenths(), QStringLiteral("9"));
 }
 
 TEST_F(StopwatchTest, SwitchingDirectionWhileRunningStepsFromTheCurrentValue) {
-  Run(0, 5000);
+  Run(TOperation::CountUp, 5000);
   Tick(2);
-  EXPECT_EQ(State().FTimerMs, 5200);
-  FrmCntrl->BTimerCDwnBtnClick(nullptr);
+  EXPECT_EQ(Model().TimerMs(), 5200);
+  ClickOnPanel("CountDownKey");
   Tick();
-  EXPECT_EQ(State().FTimerMs, 5100);
-  FrmCntrl->BTimerCUpBtnClick(nullptr);
+  EXPECT_EQ(Model().TimerMs(), 5100);
+  ClickOnPanel("CountUpKey");
   Tick();
-  EXPECT_EQ(State().FTimerMs, 5200);
+  EXPECT_EQ(Model().TimerMs(), 5200);
 }
 
-TEST_F(StopwatchTest, DirectionOutsideUpAndDownOnlyRefreshesTheDisplay) {
-  Run(2, 3700);
-  State().FLastStopWSec = -1;
-  Tick();
-  EXPECT_EQ(State().FTimerMs, 3700);
-  EXPECT_EQ(Hms(), QStringLiteral("00:00:03."));
-  EXPECT_EQ(Tenths(), QStringLiteral("7"));
-}
-
-TEST_F(StopwatchTest, TextsAreWrittenOnlyWhenTheirFieldChanges) {
-  Run(0, 1000);
+// The h:m:s text is written only when its second changes, the tenths every tick: the text of a time set
+// (without the dot the tick writes) stands through the rest of its second.
+TEST_F(StopwatchTest, TheHmsTextIsWrittenOnlyWhenItsSecondChanges) {
+  Run(TOperation::CountUp, 1000);
   Tick();  // 1.1 s
-  FrmMain->StopWDspLbl->setText(QStringLiteral("marker"));
-  Tick();  // 1.2 s: same second, so the h:m:s text is left alone
-  EXPECT_EQ(Hms(), QStringLiteral("marker"));
-  EXPECT_EQ(Tenths(), QStringLiteral("2"));
-  Tick(8);  // 2.0 s
+  EXPECT_EQ(Hms(), QStringLiteral("00:00:01"));
+  EXPECT_EQ(Tenths(), QStringLiteral("1"));
+  Tick(8);  // 1.9 s
+  EXPECT_EQ(Hms(), QStringLiteral("00:00:01"));
+  EXPECT_EQ(Tenths(), QStringLiteral("9"));
+  Tick();  // 2.0 s
   EXPECT_EQ(Hms(), QStringLiteral("00:00:02."));
+  EXPECT_EQ(Tenths(), QStringLiteral("0"));
 }
 
 // Values past 2^31 ms show what they are: the whole value is split, not its wrapped low 32 bits.
 TEST_F(StopwatchTest, ValuesPastTwoToTheThirtyFirstShowInFull) {
-  Run(2, 2147483648LL);
-  State().FLastStopWSec = -1;
-  Tick();
+  Run(TOperation::CountUp, 2147482900LL);
+  Tick(8);
+  EXPECT_EQ(Model().TimerMs(), 2147483700LL);
   EXPECT_EQ(Hms(), QStringLiteral("596:31:23."));
-  EXPECT_EQ(Tenths(), QStringLiteral("6"));
+  EXPECT_EQ(Tenths(), QStringLiteral("7"));
 }
 
 }  // namespace

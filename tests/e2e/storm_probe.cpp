@@ -1,4 +1,4 @@
-// storm_probe: the program's four windows as the entry makes them, with the real hot keys on the real X
+// storm_probe: the clock and its four windows as the entry makes them, with the real hot keys on the real X
 // display, that answers what a person cannot read off the screen, for the key-storm test. Commands come on
 // standard input, one a line, and each is answered by one line on standard output:
 //   state       context=N tool=editor|calculator|none boxes=N start=0|1 stop=0|1 standby=0|1
@@ -7,8 +7,9 @@
 //   boxes       the texts of the open message boxes, joined by " | "
 //   closeboxes  closes every open message box
 //   quit        closes the main window: the program ends as when its close box is clicked
-// "delivered" counts the hot keys the layer handed to the panel; "contexts" counts samples of the panel's
-// input context taken every 5 ms, also inside the tools' modal loops.
+// "delivered" counts the hot keys the layer handed to the clock; "contexts" counts samples of the clock's
+// input context (0 clock mode, 1 timer mode, 2 time editor, 3 calculator) taken every 5 ms, also inside the
+// tools' modal loops.
 #include <unistd.h>
 
 #include <QApplication>
@@ -22,13 +23,15 @@
 #include <memory>
 #include <string>
 
+#include "app/Application.h"
 #include "app/Fonts.h"
-#include "app/Forms.h"
-#include "calculator/Dentaku.h"
-#include "clock/wMain.h"
-#include "control/WControl.h"
+#include "calculator/CalculatorWindow.h"
+#include "clock/ClockWindow.h"
+#include "control/ControlPanel.h"
+#include "core/ClockModel.h"
+#include "platform/X11Transport.h"
 #include "platform/hotkeys/GlobalHotKeys.h"
-#include "timeentry/TimeSpin.h"
+#include "timeentry/TimeEditor.h"
 #include "widgets/PictBtn.h"
 
 namespace {
@@ -84,9 +87,19 @@ bool DisplayMatches(int64_t Ms, const QString& Hms, const QString& Tenth) {
   return shown == Ms / 100 * 100;
 }
 
+QString LabelText(const QWidget& Window, const char* Name) {
+  const auto* label = Window.findChild<QLabel*>(QLatin1String(Name));
+  return label != nullptr ? label->text() : QStringLiteral("<no %1>").arg(QLatin1String(Name));
+}
+
+bool KeyDown(const QWidget& Panel, const char* Name) {
+  const auto* key = Panel.findChild<TPictureButton*>(QLatin1String(Name));
+  return key != nullptr && key->Down();
+}
+
 class TProbe final : public QObject {
  public:
-  TProbe() : FInput(STDIN_FILENO, QSocketNotifier::Read) {
+  explicit TProbe(TApplication& App) : FApp(App), FInput(STDIN_FILENO, QSocketNotifier::Read) {
     connect(&FInput, &QSocketNotifier::activated, this, [this] { ReadCommands(); });
     connect(&FSampler, &QTimer::timeout, this, [this] { Sample(); });
     FSampler.start(5);
@@ -94,9 +107,7 @@ class TProbe final : public QObject {
 
  private:
   void Sample() {
-    if (const int32_t context = FrmCntrl->Context(); context >= 0 && context <= 3) {
-      ++FContexts[static_cast<size_t>(context)];
-    }
+    ++FContexts[static_cast<size_t>(FApp.Model().Context())];
     for (QWidget* window : QApplication::topLevelWidgets()) {
       FCalculatorSeen = FCalculatorSeen || (window->isVisible() && window->windowTitle() == kCalculatorTitle);
     }
@@ -119,19 +130,21 @@ class TProbe final : public QObject {
 
   void Answer(const std::string& Command) {
     if (Command == "state") {
-      const QString tool = FrmTimeSpin->isVisible()  ? QStringLiteral("editor")
-                           : Frmdentaku->isVisible() ? QStringLiteral("calculator")
-                                                     : QStringLiteral("none");
-      const int64_t ms = FrmMain->State().FTimerMs;
-      const QString hms = FrmMain->StopWDspLbl->text();
-      const QString tenth = FrmMain->StopWDspMsLbl->text();
+      const QString tool = FApp.Editor().isVisible()       ? QStringLiteral("editor")
+                           : FApp.Calculator().isVisible() ? QStringLiteral("calculator")
+                                                           : QStringLiteral("none");
+      const QWidget& clock = FApp.ClockWindow();
+      const QWidget& panel = FApp.Panel();
+      const int64_t ms = FApp.Model().TimerMs();
+      const QString hms = LabelText(clock, "TimerHms");
+      const QString tenth = LabelText(clock, "TimerTenths");
       std::printf(
           "context=%d tool=%s boxes=%d start=%d stop=%d standby=%d timer_ms=%lld display=%s|%s matches=%d "
           "clock=%s delivered=%lld contexts=%lld,%lld,%lld,%lld calculator=%s\n",
-          FrmCntrl->Context(), qPrintable(tool), static_cast<int>(OpenBoxes().size()),
-          FrmCntrl->AtimerStartBtn->Down(), FrmCntrl->AtimerStopBtn->Down(), FrmCntrl->AtimerStbBtn->Down(),
+          static_cast<int>(FApp.Model().Context()), qPrintable(tool), static_cast<int>(OpenBoxes().size()),
+          KeyDown(panel, "StartKey"), KeyDown(panel, "StopKey"), KeyDown(panel, "StandbyKey"),
           static_cast<long long>(ms), qPrintable(hms), qPrintable(tenth), DisplayMatches(ms, hms, tenth),
-          qPrintable(FrmMain->TimeDspLbl->text()), static_cast<long long>(Delivered),
+          qPrintable(LabelText(clock, "TimeOfDay")), static_cast<long long>(Delivered),
           static_cast<long long>(FContexts[0]), static_cast<long long>(FContexts[1]),
           static_cast<long long>(FContexts[2]), static_cast<long long>(FContexts[3]),
           FCalculatorSeen ? "seen" : "unseen");
@@ -149,13 +162,14 @@ class TProbe final : public QObject {
       std::printf("closed %d\n", static_cast<int>(boxes.size()));
     } else if (Command == "quit") {
       std::printf("quitting\n");
-      FrmMain->close();
+      FApp.ClockWindow().close();
     } else {
       std::printf("unknown command\n");
     }
     std::fflush(stdout);
   }
 
+  TApplication& FApp;
   QSocketNotifier FInput;
   QTimer FSampler;
   std::string FPending;
@@ -166,18 +180,14 @@ class TProbe final : public QObject {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  PreferSocketForX11Pixels();  // as the program starts
   QApplication application(argc, argv);
   InstallFontSubstitutions();
   SetGlobalHotKeysFactory([] { return std::make_unique<TCountingHotKeys>(); });
-  CreateForms();
-  ShowForms();
-  int exitCode = 0;
-  {
-    TProbe probe;
-    std::printf("ready\n");
-    std::fflush(stdout);
-    exitCode = QApplication::exec();
-  }
-  DestroyForms();
-  return exitCode;
+  TApplication clock;
+  clock.Show();
+  TProbe probe(clock);
+  std::printf("ready\n");
+  std::fflush(stdout);
+  return QApplication::exec();
 }

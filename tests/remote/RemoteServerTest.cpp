@@ -9,20 +9,21 @@
 #include <memory>
 #include <vector>
 
-#include "FormsFixture.h"
+#include "AppFixture.h"
 #include "QtPrinters.h"
 #include "remote/RemoteControl.h"
 #include "remote/RemoteServer.h"
-#include "timer/SVATimer.h"
-#include "widgets/PictBtn.h"
 
 namespace {
 
 // The server with short limits on a socket of its own, and clients in this same thread: they never
 // block, so the server gets its turns between them.
-class RemoteServerTest : public TFormsFixture {
+class RemoteServerTest : public TAppFixture {
  protected:
-  RemoteServerTest() : FServer(FControl, {3, 300, 5000}), FName(FDirectory.filePath("clock.socket")) {
+  RemoteServerTest()
+      : FControl(Model(), Operations(), App().HotKeys(), [this] { App().Raise(); }),
+        FServer(FControl, {3, 300, 5000}),
+        FName(FDirectory.filePath("clock.socket")) {
     QString error;
     EXPECT_TRUE(FServer.Listen(FName, error)) << error.toStdString();
   }
@@ -90,12 +91,13 @@ TEST_F(RemoteServerTest, EachRequestGetsOneAnswerLineGoodOrBad) {
 }
 
 TEST_F(RemoteServerTest, TheClockTicksOnWhileAClientSitsOnHalfALine) {
-  FrmCntrl->AtimerStartBtn->Click();
+  ClickOnPanel("TimerModeTab");
+  ClickOnPanel("StartKey");
   const std::unique_ptr<QLocalSocket> idle = Connect();
   idle->write("sta");
-  const int64_t before = State().FTimerMs;
+  const int64_t before = Model().TimerMs();
   // Meanwhile the timer ticks and other clients are answered.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return State().FTimerMs >= before + 200; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Model().TimerMs() >= before + 200; }, 5000));
   EXPECT_TRUE(Exchange("status\n").startsWith("ok\t"));
   EXPECT_TRUE(AnswerOf(*idle).startsWith("error\tno whole request line in time"));
 }
@@ -129,14 +131,13 @@ TEST_F(RemoteServerTest, AClientThatLeavesBeforeItsAnswerCostsNothing) {
     socket->write("key f2\n");
     socket->flush();
   }
-  EXPECT_TRUE(QTest::qWaitFor([&] { return FrmCntrl->Context() == 1; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Model().Mode() == TClockMode::Timer; }, 5000));
   EXPECT_TRUE(QTest::qWaitFor([&] { return FServer.OpenConnections() == 0; }, 5000));
   EXPECT_TRUE(Exchange("status\n").startsWith("ok\tmode=timer"));
 }
 
 TEST_F(RemoteServerTest, ASocketLeftBehindIsReplacedAndOnlyTheUserMayOpenIt) {
-  TRemoteControl control;
-  TRemoteServer second(control);
+  TRemoteServer second(FControl);
   QString error;
   // What a clock that ended leaves: the path exists, nothing listens.
   const QString stale = FDirectory.filePath("stale.socket");

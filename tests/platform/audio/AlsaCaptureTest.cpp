@@ -23,16 +23,15 @@
 #include <thread>
 #include <vector>
 
+#include "AppFixture.h"
 #include "FakeGlobalHotKeys.h"
 #include "FakeWaveIn.h"
-#include "FormsFixture.h"
 #include "QtPrinters.h"
+#include "control/ClockOperations.h"
 #include "core/ActionGuard.h"
+#include "platform/audio/PeakDetector.h"
 #include "platform/audio/WaveIn.h"
 #include "timer/SVATimer.h"
-#include "widgets/ClickArea.h"
-#include "widgets/LevelMeter.h"
-#include "widgets/PictBtn.h"
 
 namespace {
 
@@ -94,9 +93,43 @@ class TFifoFeeder {
   std::thread FThread;
 };
 
+// The system's wave input, watched: the latest one made is reachable through Current(), with what its
+// capture has analysed.
+class TWatchedWaveIn final : public TWaveIn {
+ public:
+  TWatchedWaveIn() : FWaveIn(CreateWaveIn()) { Current() = this; }
+  ~TWatchedWaveIn() override {
+    if (Current() == this) {
+      Current() = nullptr;
+    }
+  }
+  TWatchedWaveIn(const TWatchedWaveIn&) = delete;
+  TWatchedWaveIn& operator=(const TWatchedWaveIn&) = delete;
+  static TWatchedWaveIn*& Current() {
+    static TWatchedWaveIn* current = nullptr;
+    return current;
+  }
+
+  void SetDeviceId(int32_t Id) override { FWaveIn->SetDeviceId(Id); }
+  int32_t DeviceId() const override { return FWaveIn->DeviceId(); }
+  void SetOutput(TPeakDetector* Detector) override {
+    FOutput = Detector;
+    FWaveIn->SetOutput(Detector);
+  }
+  void Start() override { FWaveIn->Start(); }
+  bool Capturing() const override { return FWaveIn->Capturing(); }
+
+  // The peaks of the latest buffer captured.
+  TPeakLevels Latest() const { return FOutput != nullptr ? FOutput->Latest() : TPeakLevels{}; }
+
+ private:
+  std::unique_ptr<TWaveIn> FWaveIn;
+  const TPeakDetector* FOutput = nullptr;
+};
+
 // The device: a HOME whose .asoundrc defines the default PCM, the FIFO held open for reading and writing
-// (so that ALSA's open of it never blocks), the feeder, and the real wave input for the forms made
-// meanwhile. Destroyed after the forms, so that the feeder runs until the capture has ended.
+// (so that ALSA's open of it never blocks), the feeder, and the real wave input, watched, for the clock
+// made meanwhile. Destroyed after the clock, so that the feeder runs until the capture has ended.
 class TAlsaFifoDevice {
  protected:
   TAlsaFifoDevice() : FFifo(fs::path(FHome.path().toStdString()) / "capture.fifo") {
@@ -108,7 +141,7 @@ class TAlsaFifoDevice {
         << "pcm.!default {\n  type file\n  slave.pcm \"null\"\n  file \"/dev/null\"\n  infile \""
         << FFifo.string() << "\"\n  format \"raw\"\n}\n";
     OpenFifo();
-    SetWaveInFactory({});
+    SetWaveInFactory([] { return std::make_unique<TWatchedWaveIn>(); });
   }
   ~TAlsaFifoDevice() {
     SetWaveInFactory([] { return std::make_unique<TFakeWaveIn>(); });
@@ -117,14 +150,6 @@ class TAlsaFifoDevice {
     if (FPreviousHome) {
       setenv("HOME", FPreviousHome->c_str(), 1);
     }
-  }
-
-  // A fresh FIFO and feeder in the same place, nothing written yet. Only while nothing records.
-  void RenewFifo() {
-    FFeeder.reset();
-    close(FFd);
-    fs::remove(FFifo);
-    OpenFifo();
   }
 
   // How many open files of this process read or write the FIFO, ours included.
@@ -150,92 +175,93 @@ class TAlsaFifoDevice {
   std::optional<std::string> FPreviousHome;
 };
 
-class AlsaCaptureTest : public TAlsaFifoDevice, public TFormsFixture {
+class AlsaCaptureTest : public TAlsaFifoDevice, public TAppFixture {
  protected:
   AlsaCaptureTest() {
     FPreviousReport = SetActionErrorReport([this](const QString& message) { FErrors << message; });
   }
   ~AlsaCaptureTest() override { SetActionErrorReport(FPreviousReport); }
 
-  void Recreate(const std::string& Settings) {
-    DestroyForms();
-    FDir.WriteSettings(Settings);
-    CreateForms();
-    ShowForms();
+  void TimerModeRunning() {
+    ClickOnPanel("TimerModeTab");
+    ClickOnPanel("StartKey");
+    Operations().Run(TOperation::SetTimer, {QStringLiteral("00:01:05"), 65400});
+    Clock().StopwatchTick();
   }
-  static void TimerModeRunning() {
-    QTest::mouseClick(FrmCntrl->AtimerModeBtn2, Qt::LeftButton);
-    QTest::mouseClick(FrmCntrl->AtimerStartBtn, Qt::LeftButton);
-    State().FTimerMs = 65400;
-    FrmMain->StopWTimerTimer(nullptr);
-  }
+  QString TimerShows() { return LabelText(Clock(), "TimerHms") + LabelText(Clock(), "TimerTenths"); }
+  QWidget* StandbyMeter() { return Control(Panel(), "StandbyMeter"); }
   // Within 0.5 dB; silence only as silence.
   static bool Near(double Measured, double Expected) {
     return std::isinf(Expected) ? Measured == Expected : std::abs(Measured - Expected) <= 0.5;
   }
+  static TWatchedWaveIn& WaveIn() { return *TWatchedWaveIn::Current(); }
   // Waits until the capture has analysed Count more buffers.
   static bool BuffersArrive(uint32_t Count) {
-    const uint32_t from = FrmCntrl->MMPeakDetect1.Latest().Buffers;
-    return QTest::qWaitFor([&] { return FrmCntrl->MMPeakDetect1.Latest().Buffers >= from + Count; }, 10000);
+    const uint32_t from = WaveIn().Latest().Buffers;
+    return QTest::qWaitFor([&] { return WaveIn().Latest().Buffers >= from + Count; }, 10000);
   }
 
   TActionErrorReport FPreviousReport;
   QStringList FErrors;
 };
 
+struct TSignal {
+  double Left, Right;
+  const char* MeterName;
+};
+
+void PrintTo(const TSignal& Signal, std::ostream* Out) {
+  *Out << Signal.MeterName;
+}
+
+class AlsaSignalTest : public AlsaCaptureTest, public ::testing::WithParamInterface<TSignal> {};
+
 // Without InputDevNo the first device records; here that is the FIFO's. Each signal comes from the start
 // of its own capture and FIFO: the capture reads ahead of the feeder, so a change of signal would arrive
 // after as much data as the FIFO and the device's buffer hold.
-TEST_F(AlsaCaptureTest, SineReadsItsLevelAndSilenceReadsSilence) {
-  struct TCase {
-    double Left, Right;
-    const char* MeterName;
+TEST_P(AlsaSignalTest, ReadsItsLevel) {
+  const TSignal& c = GetParam();
+  FFeeder->Feed(c.Left, c.Right);
+  ClickOnPanel("TimerModeTab");
+  ClickOnPanel("StandbyKey");
+  ASSERT_TRUE(FErrors.isEmpty()) << FErrors.join('\n').toStdString();
+  EXPECT_EQ(WaveIn().DeviceId(), 0);
+  EXPECT_TRUE(WaveIn().Capturing());
+  const auto reads = [&c] {
+    const TPeakLevels peaks = WaveIn().Latest();
+    return peaks.Buffers > 0 && Near(peaks.LeftDb(), c.Left) && Near(peaks.RightDb(), c.Right);
   };
-  const TCase cases[] = {{-20, -26, "Input level -20 dB"}, {-INFINITY, -INFINITY, "Input level silence"}};
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.MeterName);
-    DestroyForms();  // the capture of the case before ends
-    RenewFifo();
-    Recreate("");
-    FFeeder->Feed(c.Left, c.Right);
-    QTest::mouseClick(FrmCntrl->AtimerModeBtn2, Qt::LeftButton);
-    QTest::mouseClick(FrmCntrl->AtimerStbBtn, Qt::LeftButton);
-    ASSERT_TRUE(FErrors.isEmpty()) << FErrors.join('\n').toStdString();
-    EXPECT_EQ(FrmCntrl->MMWaveIn1->DeviceId(), 0);
-    EXPECT_TRUE(FrmCntrl->MMWaveIn1->Capturing());
-    const auto reads = [&c] {
-      const TPeakLevels peaks = FrmCntrl->MMPeakDetect1.Latest();
-      return peaks.Buffers > 0 && Near(peaks.LeftDb(), c.Left) && Near(peaks.RightDb(), c.Right);
-    };
-    EXPECT_TRUE(QTest::qWaitFor(reads, 10000));
-    ASSERT_TRUE(BuffersArrive(8));
-    EXPECT_TRUE(reads()) << FrmCntrl->MMPeakDetect1.Latest().LeftDb() << " dB, "
-                         << FrmCntrl->MMPeakDetect1.Latest().RightDb() << " dB";
-    QTRY_COMPARE(FrmCntrl->StandbyMeter->accessibleName(), QString::fromLatin1(c.MeterName));
-  }
+  EXPECT_TRUE(QTest::qWaitFor(reads, 10000));
+  ASSERT_TRUE(BuffersArrive(8));
+  EXPECT_TRUE(reads()) << WaveIn().Latest().LeftDb() << " dB, " << WaveIn().Latest().RightDb() << " dB";
+  QTRY_COMPARE(StandbyMeter()->accessibleName(), QString::fromLatin1(c.MeterName));
 }
+
+INSTANTIATE_TEST_SUITE_P(SineAndSilence, AlsaSignalTest,
+                         ::testing::Values(TSignal{-20, -26, "Input level -20 dB"},
+                                           TSignal{-INFINITY, -INFINITY, "Input level silence"}));
 
 TEST_F(AlsaCaptureTest, StandbyWhileRunningStopsTheTimerAndASecondKeepsTheOneCapture) {
   TimerModeRunning();
   FFeeder->Feed(-10, -10);
-  const QString shown = FrmMain->StopWDspLbl->text() + FrmMain->StopWDspMsLbl->text();
+  const QString shown = TimerShows();
   const int before = FifoOpenings();
   TFakeGlobalHotKeys::Current()->Press(Qt::Key_7, Qt::ControlModifier | Qt::KeypadModifier);
   ASSERT_TRUE(FErrors.isEmpty()) << FErrors.join('\n').toStdString();
-  EXPECT_FALSE(FrmMain->StopWTimer->Enabled());
-  EXPECT_EQ(State().FTimerMs, 65500);
-  EXPECT_EQ(FrmMain->StopWDspLbl->text() + FrmMain->StopWDspMsLbl->text(), shown);
-  EXPECT_TRUE(FrmCntrl->AtimerStbBtn->Down());
-  EXPECT_FALSE(FrmCntrl->AtimerStartBtn->Down() || FrmCntrl->AtimerStopBtn->Down());
-  EXPECT_TRUE(FrmCntrl->Standby());
+  EXPECT_FALSE(Clock().StopwatchTimer().Enabled());
+  EXPECT_EQ(Model().TimerMs(), 65500);
+  EXPECT_EQ(TimerShows(), shown);
+  EXPECT_TRUE(PanelKeyDown("StandbyKey"));
+  EXPECT_FALSE(PanelKeyDown("StartKey") || PanelKeyDown("StopKey"));
+  EXPECT_TRUE(Model().Standby());
   ASSERT_TRUE(BuffersArrive(2));
   const int capturing = FifoOpenings();
   EXPECT_EQ(capturing, before + 1);  // the device reads the FIFO once
 
-  QTest::mouseClick(FrmCntrl->AtimerStartBtn, Qt::LeftButton);
-  QTest::mouseClick(FrmCntrl->AtimerStbBtn, Qt::LeftButton);
-  EXPECT_FALSE(FrmMain->StopWTimer->Enabled());
-  EXPECT_TRUE(FrmCntrl->AtimerStbBtn->Down());
+  ClickOnPanel("StartKey");
+  ClickOnPanel("StandbyKey");
+  EXPECT_FALSE(Clock().StopwatchTimer().Enabled());
+  EXPECT_TRUE(PanelKeyDown("StandbyKey"));
   EXPECT_EQ(FifoOpenings(), capturing);
   EXPECT_TRUE(BuffersArrive(2));  // the capture goes on
   EXPECT_TRUE(FErrors.isEmpty()) << FErrors.join('\n').toStdString();
@@ -243,17 +269,17 @@ TEST_F(AlsaCaptureTest, StandbyWhileRunningStopsTheTimerAndASecondKeepsTheOneCap
 
 // The error reaches the action guard once, by the hot key too, which then leaves the key unlatched.
 TEST_F(AlsaCaptureTest, ANumberOutsideTheDevicesIsShownAndTheTimerStaysStoppedInStandby) {
-  Recreate("[Main]\nInputDevNo=3\n");
+  Restart("[Main]\nInputDevNo=3\n");
   TimerModeRunning();
   TFakeGlobalHotKeys::Current()->Press(Qt::Key_7, Qt::ControlModifier | Qt::KeypadModifier);
   ASSERT_EQ(FErrors.size(), 1);
   EXPECT_EQ(FErrors[0].toStdString(),
             "Audio input device 3 cannot be opened: only device 0 is present. PortAudio: Invalid device.");
-  EXPECT_FALSE(FrmMain->StopWTimer->Enabled());
-  EXPECT_TRUE(FrmCntrl->Standby());
-  EXPECT_FALSE(FrmCntrl->MMWaveIn1->Capturing());
-  EXPECT_FALSE(FrmCntrl->AtimerStbBtn->Down());
-  EXPECT_FALSE(FrmCntrl->StandbyMeter->isVisible());
+  EXPECT_FALSE(Clock().StopwatchTimer().Enabled());
+  EXPECT_TRUE(Model().Standby());
+  EXPECT_FALSE(WaveIn().Capturing());
+  EXPECT_FALSE(PanelKeyDown("StandbyKey"));
+  EXPECT_FALSE(StandbyMeter()->isVisible());
 }
 
 // Without the private configuration this machine has no device that records.
@@ -262,12 +288,12 @@ TEST_F(AlsaCaptureTest, NoInputDeviceAtAllIsShown) {
     GTEST_SKIP() << "this machine has sound hardware";
   }
   fs::remove(fs::path(FHome.path().toStdString()) / ".asoundrc");
-  QTest::mouseClick(FrmCntrl->AtimerModeBtn2, Qt::LeftButton);
-  QTest::mouseClick(FrmCntrl->AtimerStbBtn, Qt::LeftButton);
+  ClickOnPanel("TimerModeTab");
+  ClickOnPanel("StandbyKey");
   EXPECT_EQ(FErrors,
             QStringList{QStringLiteral("Audio input device 0 cannot be opened: there is no audio input "
                                        "device. PortAudio: Device unavailable.")});
-  EXPECT_TRUE(FrmCntrl->Standby());
+  EXPECT_TRUE(Model().Standby());
 }
 
 }  // namespace
