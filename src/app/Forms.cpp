@@ -1,9 +1,9 @@
 #include "app/Forms.h"
 
-#include "calculator/Dentaku.h"
+#include "calculator/CalculatorWindow.h"
 #include "clock/wMain.h"
 #include "control/WControl.h"
-#include "timeentry/TimeSpin.h"
+#include "timeentry/TimeEditor.h"
 #include "timer/SVATimer.h"
 
 namespace {
@@ -27,8 +27,8 @@ void DestroyForm(TForm*& Reference) {
 void CreateForms() {
   CreateForm(FrmMain, nullptr);
   CreateForm(FrmCntrl, FrmMain);
-  CreateForm(FrmTimeSpin, FrmMain);
-  CreateForm(Frmdentaku, FrmMain);
+  FrmTimeSpin = new TTimeEditor(FrmMain);
+  Frmdentaku = new TCalculatorWindow(FrmMain);
 }
 
 void ShowForms() {

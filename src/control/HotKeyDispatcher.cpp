@@ -8,7 +8,6 @@
 #include "core/ActionGuard.h"
 #include "platform/hotkeys/GlobalHotKeys.h"
 #include "widgets/PictBtn.h"
-#include "widgets/TouchButton.h"
 
 THotKeyDispatcher::THotKeyDispatcher(TFrmCntrl& Panel) : FPanel(Panel) {
 }
@@ -114,14 +113,7 @@ void THotKeyDispatcher::RunRow(const THotKeyRow& Row) {
       (FPanel.*Row.Button)->SetDown(true);
       break;
     case THotKeyKind::ToolKey:
-      if (TTouchButton* key = Row.ToolKey(); key != nullptr && key->isEnabled()) {
-        key->Click();
-      }
-      break;
-    case THotKeyKind::ToolKeyUntested:
-      if (TTouchButton* key = Row.ToolKey(); key != nullptr) {
-        key->Click();
-      }
+      Row.ToolKey();
       break;
   }
 }

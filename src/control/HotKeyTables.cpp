@@ -1,13 +1,9 @@
 #include "control/HotKeyTables.h"
 
-#include "calculator/Dentaku.h"
-#include "calculator/SecondsPage.h"
-#include "calculator/TimePage.h"
+#include "calculator/CalculatorWindow.h"
 #include "control/WControl.h"
 #include "platform/hotkeys/GlobalHotKeys.h"
-#include "timeentry/TimeKeypad.h"
-#include "timeentry/TimeSpin.h"
-#include "widgets/TouchButton.h"
+#include "timeentry/TimeEditor.h"
 
 namespace {
 
@@ -50,16 +46,17 @@ constexpr std::array<const char*, kHotKeyCount> kNames{
 using K = THotKeyKind;
 using P = TFrmCntrl;
 
-// The time editor's keys.
-template <TTouchButton* TTimeKeypad::*Key>
-TTouchButton* EditorKey() {
-  return FrmTimeSpin->Keypad->*Key;
+// The open tool's keys.
+template <TEditorKey Key>
+void EditorKey() {
+  FrmTimeSpin->PressKey(Key);
 }
-TTouchButton* EditorOk() {
-  return FrmTimeSpin->OK_Btn;
+template <TCalculatorKey Key>
+void CalculatorKey() {
+  Frmdentaku->PressKey(Key);
 }
 
-THotKeyRow ToolKey(int index, TTouchButton* (*key)()) {
+THotKeyRow ToolKey(int index, void (*key)()) {
   return {index, K::ToolKey, nullptr, nullptr, key};
 }
 
@@ -80,61 +77,32 @@ const THotKeyRow kTimerMode[] = {
     {14, K::Handler, &P::NrKirikaeBtn2Click},
 };
 
-// F5 has no row here: it does nothing while the editor is open.
+// F5, Ctrl+Left and Ctrl+Right have no row here: they do nothing while the editor is open.
+using EK = TEditorKey;
 const THotKeyRow kTimeEditor[] = {
-    ToolKey(15, EditorKey<&TTimeKeypad::IB0>),       ToolKey(16, EditorKey<&TTimeKeypad::IB10>),
-    ToolKey(17, EditorKey<&TTimeKeypad::IB11>),      ToolKey(18, EditorOk),
-    ToolKey(11, EditorKey<&TTimeKeypad::IB1>),       ToolKey(12, EditorKey<&TTimeKeypad::IB2>),
-    ToolKey(13, EditorKey<&TTimeKeypad::IB3>),       ToolKey(7, EditorKey<&TTimeKeypad::IB4>),
-    ToolKey(8, EditorKey<&TTimeKeypad::IB5>),        ToolKey(9, EditorKey<&TTimeKeypad::IB6>),
-    ToolKey(3, EditorKey<&TTimeKeypad::IB7>),        ToolKey(4, EditorKey<&TTimeKeypad::IB8>),
-    ToolKey(5, EditorKey<&TTimeKeypad::IB9>),        ToolKey(6, EditorKey<&TTimeKeypad::ClearBtn>),
-    ToolKey(10, EditorKey<&TTimeKeypad::NowBtn>),    ToolKey(2, EditorKey<&TTimeKeypad::SpnAddBtn6>),
-    ToolKey(1, EditorKey<&TTimeKeypad::SpnAddBtn5>),
+    ToolKey(15, EditorKey<EK::Digit0>),       ToolKey(18, EditorKey<EK::Ok>),
+    ToolKey(11, EditorKey<EK::Digit1>),       ToolKey(12, EditorKey<EK::Digit2>),
+    ToolKey(13, EditorKey<EK::Digit3>),       ToolKey(7, EditorKey<EK::Digit4>),
+    ToolKey(8, EditorKey<EK::Digit5>),        ToolKey(9, EditorKey<EK::Digit6>),
+    ToolKey(3, EditorKey<EK::Digit7>),        ToolKey(4, EditorKey<EK::Digit8>),
+    ToolKey(5, EditorKey<EK::Digit9>),        ToolKey(6, EditorKey<EK::Clear>),
+    ToolKey(10, EditorKey<EK::Now>),          ToolKey(2, EditorKey<EK::SubtractTenSeconds>),
+    ToolKey(1, EditorKey<EK::AddTenSeconds>),
 };
 
-// The calculator's keys, chosen by the page shown at the moment the key is pressed: the time page's key
-// on page 0, the seconds page's on any other; none where that page has no such key.
-template <TTouchButton* TTimePage::*TimeKey, TTouchButton* TSecondsPage::*SecondsKey>
-TTouchButton* PageKey() {
-  return Frmdentaku->PageIndex() == 0 ? Frmdentaku->cxTabSheet1->*TimeKey
-                                      : Frmdentaku->cxTabSheet2->*SecondsKey;
-}
-template <TTouchButton* TTimeKeypad::*TimeKey, TTouchButton* TSecondsPage::*SecondsKey>
-TTouchButton* PageDigit() {
-  return Frmdentaku->PageIndex() == 0 ? Frmdentaku->cxTabSheet1->Keypad->*TimeKey
-                                      : Frmdentaku->cxTabSheet2->*SecondsKey;
-}
-TTouchButton* CalculatorNow() {
-  return Frmdentaku->PageIndex() == 0 ? Frmdentaku->cxTabSheet1->Keypad->NowBtn : nullptr;
-}
-template <TTouchButton* TTimeKeypad::*Key>
-TTouchButton* CalculatorHiddenKey() {
-  return Frmdentaku->cxTabSheet1->Keypad->*Key;
-}
-TTouchButton* CalculatorOk() {
-  return Frmdentaku->OK_Btn;
-}
-
-THotKeyRow ToolKeyUntested(int index, TTouchButton* (*key)()) {
-  return {index, K::ToolKeyUntested, nullptr, nullptr, key};
-}
-
-using TP = TTimePage;
-using SP = TSecondsPage;
-using KP = TTimeKeypad;
-
-// "<" clears the list and ">" shows the seconds page on either page, enabled or not.
+// The calculator's keys act on the page shown at the moment the key is pressed; Ctrl+Left clears the list
+// and Ctrl+Right shows the seconds page on either page.
+using CK = TCalculatorKey;
 const THotKeyRow kCalculator[] = {
-    ToolKey(1, PageKey<&TP::PlusAddBtn, &SP::NbPlus>),   ToolKey(2, PageKey<&TP::MinusAddBtn, &SP::NBMns>),
-    ToolKey(3, PageDigit<&KP::IB7, &SP::NB7>),           ToolKey(4, PageDigit<&KP::IB8, &SP::NB8>),
-    ToolKey(5, PageDigit<&KP::IB9, &SP::NB9>),           ToolKey(7, PageDigit<&KP::IB4, &SP::NB4>),
-    ToolKey(8, PageDigit<&KP::IB5, &SP::NB5>),           ToolKey(9, PageDigit<&KP::IB6, &SP::NB6>),
-    ToolKey(11, PageDigit<&KP::IB1, &SP::NB1>),          ToolKey(12, PageDigit<&KP::IB2, &SP::NB2>),
-    ToolKey(13, PageDigit<&KP::IB3, &SP::NB3>),          ToolKey(15, PageDigit<&KP::IB0, &SP::NB0>),
-    ToolKeyUntested(16, CalculatorHiddenKey<&KP::IB10>), ToolKeyUntested(17, CalculatorHiddenKey<&KP::IB11>),
-    ToolKey(14, PageKey<&TP::EqlEndBtn, &SP::NBEql>),    ToolKey(10, CalculatorNow),
-    ToolKey(6, PageDigit<&KP::ClearBtn, &SP::NBCLR>),    ToolKey(18, CalculatorOk),
+    ToolKey(1, CalculatorKey<CK::Plus>),       ToolKey(2, CalculatorKey<CK::Minus>),
+    ToolKey(3, CalculatorKey<CK::Digit7>),     ToolKey(4, CalculatorKey<CK::Digit8>),
+    ToolKey(5, CalculatorKey<CK::Digit9>),     ToolKey(7, CalculatorKey<CK::Digit4>),
+    ToolKey(8, CalculatorKey<CK::Digit5>),     ToolKey(9, CalculatorKey<CK::Digit6>),
+    ToolKey(11, CalculatorKey<CK::Digit1>),    ToolKey(12, CalculatorKey<CK::Digit2>),
+    ToolKey(13, CalculatorKey<CK::Digit3>),    ToolKey(15, CalculatorKey<CK::Digit0>),
+    ToolKey(16, CalculatorKey<CK::ClearList>), ToolKey(17, CalculatorKey<CK::SecondsPage>),
+    ToolKey(14, CalculatorKey<CK::Equals>),    ToolKey(10, CalculatorKey<CK::Now>),
+    ToolKey(6, CalculatorKey<CK::Clear>),      ToolKey(18, CalculatorKey<CK::Ok>),
 };
 
 }  // namespace

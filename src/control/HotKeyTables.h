@@ -7,7 +7,6 @@
 class QObject;
 class TFrmCntrl;
 class TPictureButton;
-class TTouchButton;
 
 // The eighteen hot keys, indexed 1 to 18.
 struct THotKeyCombination {
@@ -21,12 +20,11 @@ const char* HotKeyName(int Index);
 
 // What a hot key does in one input context.
 enum class THotKeyKind {
-  Handler,          // a handler of the panel runs directly
-  HandlerDown,      // the handler, then the panel button is latched down
-  Click,            // the panel button's click operation (which never latches)
-  ClickDown,        // the click operation, then the button is latched down
-  ToolKey,          // the open tool's key is clicked, only while it is enabled
-  ToolKeyUntested,  // the open tool's key is clicked whatever its enabled flag
+  Handler,      // a handler of the panel runs directly
+  HandlerDown,  // the handler, then the panel button is latched down
+  Click,        // the panel button's click operation (which never latches)
+  ClickDown,    // the click operation, then the button is latched down
+  ToolKey,      // the open tool presses one of its keys, as a person would
 };
 
 struct THotKeyRow {
@@ -34,7 +32,7 @@ struct THotKeyRow {
   THotKeyKind Kind;
   void (TFrmCntrl::*Handler)(QObject*) = nullptr;  // Handler, HandlerDown
   TPictureButton* TFrmCntrl::*Button = nullptr;    // HandlerDown, Click, ClickDown
-  TTouchButton* (*ToolKey)() = nullptr;            // ToolKey, ToolKeyUntested; may give none
+  void (*ToolKey)() = nullptr;                     // ToolKey
 };
 
 // The rows of an input context (0 clock mode, 1 timer mode, 2 time editor open, 3 calculator open), in

@@ -8,7 +8,7 @@
 #include "control/HotKeyDispatcher.h"
 
 #include "assets/PanelPictures.h"
-#include "calculator/Dentaku.h"
+#include "calculator/CalculatorWindow.h"
 #include "clock/wMain.h"
 #include "core/ClockState.h"
 #include "core/Finally.h"
@@ -16,7 +16,7 @@
 #include "core/TimeText.h"
 #include "core/WindowPlacement.h"
 #include "platform/audio/WaveIn.h"
-#include "timeentry/TimeSpin.h"
+#include "timeentry/TimeEditor.h"
 #include "timer/SVATimer.h"
 #include "widgets/BindClick.h"
 #include "widgets/ClickArea.h"
@@ -321,21 +321,19 @@ void TFrmCntrl::TakeTargetTime(const QString& Text, int64_t Ms) {
 
 std::optional<std::pair<QString, int64_t>> TFrmCntrl::EditTime(const QLabel* TimeText) {
   const THmsFields shown = ReadTimeText(TimeText->text());
-  FrmTimeSpin->PresetTime(shown.Hours, shown.Minutes, shown.Seconds, Qt::white);
-  const int result = ShowToolModal(FrmTimeSpin, 2);
-  if (result != 1) {
+  std::optional<THmsFields> edited;
+  ShowToolModal(2, [&] { edited = FrmTimeSpin->Edit(shown); });
+  if (!edited) {
     return std::nullopt;  // closed other than by OK: nothing was chosen
   }
-  const QString edited = FrmTimeSpin->FResultHour + QLatin1Char(':') + FrmTimeSpin->FResultMin +
-                         QLatin1Char(':') + FrmTimeSpin->FResultSec;
-  const THmsFields value = ReadTimeText(edited);
-  return std::make_pair(edited, HmsToMs(value.Hours, value.Minutes, value.Seconds));
+  return std::make_pair(FormatHms(edited->Hours, edited->Minutes, edited->Seconds),
+                        HmsToMs(edited->Hours, edited->Minutes, edited->Seconds));
 }
 
-int TFrmCntrl::ShowToolModal(QDialog* Tool, int32_t Context) {
+void TFrmCntrl::ShowToolModal(int32_t Context, const std::function<void()>& Show) {
   const int32_t saved = std::exchange(FContext, Context);
   const TFinally restore([this, saved] { FContext = saved; });
-  return Tool->exec();
+  Show();
 }
 
 // The calculator's answer is taken however it was closed. A negative answer gives zero; otherwise the
@@ -343,11 +341,11 @@ int TFrmCntrl::ShowToolModal(QDialog* Tool, int32_t Context) {
 // 64-bit total, not the text read back.
 void TFrmCntrl::NrKirikaeBtn2Click(QObject* /*Sender*/) {
   const int32_t saved = FContext;
-  ShowToolModal(Frmdentaku, 3);
-  const QString answer = Frmdentaku->AnsLabel->text();
-  const bool negative = answer.startsWith(QLatin1Char('-'));
-  const QString text = negative ? QStringLiteral("00:00:00") : answer;
-  const int64_t value = negative ? 0 : Frmdentaku->TotalMs();
+  TCalculatorAnswer answer;
+  ShowToolModal(3, [&] { answer = Frmdentaku->Calculate(); });
+  const bool negative = answer.Text.startsWith(QLatin1Char('-'));
+  const QString text = negative ? QStringLiteral("00:00:00") : answer.Text;
+  const int64_t value = negative ? 0 : answer.Ms;
   if (saved != 0) {
     TakeTimerTime(text, value);
   } else {

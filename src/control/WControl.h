@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -115,9 +116,9 @@ class TFrmCntrl : public QWidget {
   // the edited text and its value are returned. A label that does not read as h:m:s fails with
   // EConvertError before the editor opens.
   std::optional<std::pair<QString, int64_t>> EditTime(const QLabel* TimeText);
-  // Shows a tool modally with the given input context, which the hot keys follow; the context before
-  // it comes back afterwards.
-  int ShowToolModal(QDialog* Tool, int32_t Context);
+  // Runs Show, which shows a tool modally, with the given input context, which the hot keys follow; the
+  // context before it comes back afterwards.
+  void ShowToolModal(int32_t Context, const std::function<void()>& Show);
   // Which remaining display the main window shows: the date and weekday (mode 0) or the remaining time.
   void ShowRemaining(int32_t Mode);
 

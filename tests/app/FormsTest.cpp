@@ -1,5 +1,6 @@
 #include "app/Forms.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QScreen>
 
@@ -7,16 +8,12 @@
 
 #include "QtPrinters.h"
 
-#include "KeypadDisplay.h"
 #include "TempDir.h"
-#include "calculator/CalcListView.h"
-#include "calculator/Dentaku.h"
-#include "calculator/TimePage.h"
+#include "calculator/CalculatorWindow.h"
 #include "clock/FaceView.h"
 #include "clock/wMain.h"
 #include "control/WControl.h"
-#include "timeentry/TimeKeypad.h"
-#include "timeentry/TimeSpin.h"
+#include "timeentry/TimeEditor.h"
 #include "timer/SVATimer.h"
 
 namespace {
@@ -170,20 +167,23 @@ TEST_F(FormsTest, SettingsFileIsNeverWritten) {
 // first preset or showing, complete.
 TEST_F(FormsTest, ToolsMakeTheirControlsWhenFirstNeeded) {
   Create("[WATCH]\nFormTimeEdtLeft=30\nFormTimeEdtTop=40\nFormDentLeft=50\nFormDentTop=60\n");
-  EXPECT_EQ(FrmTimeSpin->Keypad, nullptr);
-  EXPECT_EQ(Frmdentaku->EventTmGrid, nullptr);
-  EXPECT_EQ(Frmdentaku->PageIndex(), 0);
+  EXPECT_TRUE(FrmTimeSpin->findChildren<QWidget*>().isEmpty());
+  EXPECT_TRUE(Frmdentaku->findChildren<QWidget*>().isEmpty());
+  EXPECT_FALSE(Frmdentaku->SecondsPageShown());
 
-  FrmTimeSpin->PresetTime(1, 2, 3, Qt::white);
-  ASSERT_NE(FrmTimeSpin->Keypad, nullptr);
-  EXPECT_EQ(KeypadDisplay(*FrmTimeSpin->Keypad), QStringLiteral("01:02:03"));
+  FrmTimeSpin->show();
+  EXPECT_FALSE(FrmTimeSpin->findChildren<QWidget*>().isEmpty());
+  EXPECT_EQ(FrmTimeSpin->DisplayText(), QStringLiteral("00:00:00"));
   EXPECT_EQ(FrmTimeSpin->pos(), QPoint(30, 40));
+  FrmTimeSpin->close();
 
   Frmdentaku->show();
-  ASSERT_NE(Frmdentaku->EventTmGrid, nullptr);
-  EXPECT_TRUE(Frmdentaku->EventTmGrid->isVisible());
-  EXPECT_TRUE(Frmdentaku->cxTabSheet1->isVisible());
-  EXPECT_EQ(Frmdentaku->AnsLabel->text(), QStringLiteral("00:00:00"));
+  const auto* list = Frmdentaku->findChild<QAbstractItemView*>();
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->isVisible());
+  EXPECT_FALSE(Frmdentaku->SecondsPageShown());
+  EXPECT_EQ(Frmdentaku->TimeDisplayText(), QStringLiteral("00:00:00"));
+  EXPECT_EQ(Frmdentaku->Answer().Text, QStringLiteral("00:00:00"));
   EXPECT_EQ(Frmdentaku->pos(), QPoint(50, 60));
   Frmdentaku->close();
 }

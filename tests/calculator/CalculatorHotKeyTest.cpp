@@ -1,21 +1,20 @@
 #include <gtest/gtest.h>
 
-#include "CalculatorFixture.h"
 #include "FakeGlobalHotKeys.h"
 #include "FakeLocalClock.h"
+#include "NamedControls.h"
+#include "PanelCalculatorFixture.h"
 #include "QtPrinters.h"
 
 namespace {
 
 using HotKey::kModControl;
 
-// The hot keys while the calculator is open: its keys by the page shown.
-class CalculatorHotKeyTest : public TCalculatorFixture {
+// The hot keys while the calculator is open, as the control panel's key tables send them: its keys by the
+// page shown.
+class CalculatorHotKeyTest : public TPanelCalculatorFixture {
  protected:
-  CalculatorHotKeyTest() {
-    Frmdentaku->EnsureContents();  // its keypad is made at the first showing; its clock is set before
-    Keypad()->SetLocalClock(&FClock);
-  }
+  CalculatorHotKeyTest() { Frmdentaku->SetLocalClock(FClock); }
 
   static void F(int Number) { TFakeGlobalHotKeys::Current()->Press(0, HotKey::kVkF1 + Number - 1); }
   static void CtrlKeypad(const char* Digits) {
@@ -40,7 +39,7 @@ TEST_F(CalculatorHotKeyTest, WholeCalculationByHotKeysSetsTheTimer) {
     CtrlKeypad("3000");
     F(2);
     CtrlRight();
-    seen << QString::number(Frmdentaku->PageIndex());
+    seen << (Frmdentaku->SecondsPageShown() ? "seconds page" : "time page");
     CtrlKeypad("90");
     F(5);
     seen << Answer();
@@ -49,7 +48,7 @@ TEST_F(CalculatorHotKeyTest, WholeCalculationByHotKeysSetsTheTimer) {
   F(5);
   EXPECT_TRUE(FOpened);
   EXPECT_EQ(FContextInside, 3);
-  EXPECT_EQ(seen, (QStringList{"1", "01:28:30 (5310 sec)"}));
+  EXPECT_EQ(seen, (QStringList{"seconds page", "01:28:30 (5310 sec)"}));
   EXPECT_EQ(FrmMain->StopWDspLbl->text(), QStringLiteral("01:28:30"));
   EXPECT_EQ(State().FTimerMs, 5310000);
   EXPECT_EQ(FrmCntrl->Context(), 1);
@@ -69,27 +68,27 @@ TEST_F(CalculatorHotKeyTest, KeysFollowThePageShownAtEachPress) {
     CtrlRight();
     CtrlKeypad("7");
     F(4);
-    EXPECT_EQ(SecondsPage()->NBStringLbl->text(), QStringLiteral("7"));
+    EXPECT_EQ(Frmdentaku->TypedSecondsText(), QStringLiteral("7"));
     EXPECT_EQ(RowTime(0), QStringLiteral("00:00:07"));
     F(3);
-    EXPECT_EQ(SecondsPage()->NBStringLbl->text(), QStringLiteral("0"));
+    EXPECT_EQ(Frmdentaku->TypedSecondsText(), QStringLiteral("0"));
     F(1);
     EXPECT_EQ(Frmdentaku->Calculation().List().RowCount(), 2);  // stored at once on this page
     // A disabled key is not pressed by its hot key.
-    SecondsPage()->NB5->setEnabled(false);
+    NamedControl(Frmdentaku, QStringLiteral("5"))->setEnabled(false);
     CtrlKeypad("5");
-    EXPECT_EQ(SecondsPage()->NBStringLbl->text(), QStringLiteral("0"));
-    SecondsPage()->NB5->setEnabled(true);
+    EXPECT_EQ(Frmdentaku->TypedSecondsText(), QStringLiteral("0"));
+    NamedControl(Frmdentaku, QStringLiteral("5"))->setEnabled(true);
     // Ctrl+Left clears the list from either page, also while "<" is disabled.
-    Keypad()->IB10->setEnabled(false);
+    NamedControl(Frmdentaku, QStringLiteral("<"), TControlKind::HiddenKey)->setEnabled(false);
     CtrlLeft();
-    EXPECT_EQ(Frmdentaku->PageIndex(), 0);
+    EXPECT_FALSE(Frmdentaku->SecondsPageShown());
     EXPECT_EQ(Frmdentaku->Calculation().List().LineCount(), 1);
     EXPECT_EQ(Answer(), QStringLiteral("00:00:00 (0 sec)"));
     // Ctrl+Right shows the seconds page though ">" is disabled after every reset.
-    EXPECT_FALSE(Keypad()->IB11->isEnabled());
+    EXPECT_FALSE(NamedControl(Frmdentaku, QStringLiteral(">"), TControlKind::HiddenKey)->isEnabled());
     CtrlRight();
-    EXPECT_EQ(Frmdentaku->PageIndex(), 1);
+    EXPECT_TRUE(Frmdentaku->SecondsPageShown());
     CtrlKeypad("9");
     F(5);  // the seconds page's "="
     EXPECT_EQ(Answer(), QStringLiteral("00:00:09 (9 sec)"));

@@ -15,8 +15,7 @@
 #include "QtPrinters.h"
 #include "control/HotKeyTables.h"
 #include "core/ActionGuard.h"
-#include "timeentry/TimeKeypad.h"
-#include "timeentry/TimeSpin.h"
+#include "timeentry/TimeEditor.h"
 #include "timer/SVATimer.h"
 #include "widgets/PictBtn.h"
 
@@ -29,8 +28,7 @@ class HotKeyTest : public TFormsFixture {
  protected:
   HotKeyTest() {
     FPreviousReport = SetActionErrorReport([this](const QString& message) { FErrors << message; });
-    FrmTimeSpin->EnsureContents();  // its keypad is made at the first showing; its clock is set before
-    FrmTimeSpin->Keypad->SetLocalClock(&FClock);
+    FrmTimeSpin->SetLocalClock(FClock);
   }
   ~HotKeyTest() override { SetActionErrorReport(FPreviousReport); }
 

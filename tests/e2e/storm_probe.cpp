@@ -24,11 +24,11 @@
 
 #include "app/Fonts.h"
 #include "app/Forms.h"
-#include "calculator/Dentaku.h"
+#include "calculator/CalculatorWindow.h"
 #include "clock/wMain.h"
 #include "control/WControl.h"
 #include "platform/hotkeys/GlobalHotKeys.h"
-#include "timeentry/TimeSpin.h"
+#include "timeentry/TimeEditor.h"
 #include "widgets/PictBtn.h"
 
 namespace {
