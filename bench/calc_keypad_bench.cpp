@@ -6,7 +6,8 @@
 //   calc_keypad_bench [PRESSES]   (on a display; scripts/with-xvfb.sh provides an X server)
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLabel>
+#include <QTableView>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -15,13 +16,9 @@
 #include <vector>
 
 #include "app/Fonts.h"
-#include "app/Forms.h"
 #include "calculator/CalcListView.h"
-#include "calculator/Dentaku.h"
-#include "calculator/TimePage.h"
+#include "calculator/CalculatorWindow.h"
 #include "platform/X11Transport.h"
-#include "timeentry/TimeKeypad.h"
-#include "widgets/TouchButton.h"
 
 namespace {
 
@@ -53,15 +50,24 @@ struct TFigures {
   double Max;
 };
 
-TFigures Measure(int Presses, TPaintWatch& Watch) {
-  TTimeKeypad* keypad = Frmdentaku->cxTabSheet1->Keypad;
+TCalculatorKey Digit(int Value) {
+  return static_cast<TCalculatorKey>(static_cast<int>(TCalculatorKey::Digit0) + Value);
+}
+
+// Types a number of seconds on the time page: its digits, shifted in from the right.
+void TypeSeconds(TCalculatorWindow& Calculator, int Seconds) {
+  for (const QChar digit : QString::number(Seconds)) {
+    Calculator.PressKey(Digit(digit.digitValue()));
+  }
+}
+
+TFigures Measure(TCalculatorWindow& Calculator, int Presses, TPaintWatch& Watch) {
   std::vector<double> latencies;
   for (int i = 0; i < Presses; ++i) {
-    TTouchButton* key = keypad->DigitKey(1 + i % 9);
     Idle(5);
     Watch.Painted = false;
     const auto start = std::chrono::steady_clock::now();
-    key->click();
+    Calculator.PressKey(Digit(1 + i % 9));
     QElapsedTimer timeout;
     timeout.start();
     while (!Watch.Painted && timeout.elapsed() < 2000) {
@@ -88,46 +94,60 @@ int main(int argc, char* argv[]) {
   PreferSocketForX11Pixels();  // as the program starts
   QApplication application(argc, argv);
   InstallFontSubstitutions();
-  CreateForms();
-  ShowForms();
+  QWidget owner;
+  owner.show();
+  auto* calculator = new TCalculatorWindow(&owner);
 
-  // The calculator shown without its modal loop, holding a start row and 999 plus rows.
-  Frmdentaku->show();
-  TCalculation& calc = Frmdentaku->Calculation();
-  calc.SetCurrentRowTime(QStringLiteral("01:00:00"));
-  for (int row = 1; row < kRows; ++row) {
-    calc.CommitAndAdd(QString::asprintf("00:00:%.2d", row % 60), TCalcRowKind::Plus);
-  }
-  calc.CommitAndRecalc(QStringLiteral("00:00:01"));
-  Idle(500);
-  if (calc.List().RowCount() != kRows) {
-    std::fprintf(stderr, "calc_keypad_bench: %d rows\n", calc.List().RowCount());
-    return 1;
-  }
-
-  // The recomputation with its notifications, without the painting that follows.
+  int status = 0;
   std::vector<double> walks;
-  for (int i = 0; i < 200; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    calc.RecalcTotals();
-    walks.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  TFigures last{};
+  TFigures first{};
+  // Measured inside the calculator's modal loop, as a person works it.
+  QTimer::singleShot(0, calculator, [&] {
+    // A start row and 999 plus rows, typed on the time page: 00:00:01, 00:00:02, ...
+    for (int row = 1; row < kRows; ++row) {
+      TypeSeconds(*calculator, row % 60);
+      calculator->PressKey(TCalculatorKey::Plus);
+    }
+    TypeSeconds(*calculator, 1);
+    calculator->PressKey(TCalculatorKey::Equals);
+    Idle(500);
+    if (calculator->Calculation().List().RowCount() != kRows) {
+      std::fprintf(stderr, "calc_keypad_bench: %d rows\n", calculator->Calculation().List().RowCount());
+      status = 1;
+      calculator->done(0);
+      return;
+    }
+
+    // "=" alone: the recomputation with its notifications, without the painting that follows.
+    for (int i = 0; i < 200; ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      calculator->PressKey(TCalculatorKey::Equals);
+      walks.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(walks.begin(), walks.end());
+    Idle(200);
+    // The calculation list: the calculator's one table view.
+    auto* view = dynamic_cast<TCalcListView*>(calculator->findChild<QTableView*>());
+    TPaintWatch watch;
+    view->viewport()->installEventFilter(&watch);
+    last = Measure(*calculator, presses, watch);
+    view->OnCellClick(1, TCalcColumn::Time);  // the first plus row is edited from now on
+    Idle(200);
+    first = Measure(*calculator, presses, watch);
+    view->viewport()->removeEventFilter(&watch);
+    calculator->done(0);
+  });
+  calculator->Calculate();
+  if (status != 0) {
+    return status;
   }
-  std::sort(walks.begin(), walks.end());
-  Idle(200);
-  TPaintWatch watch;
-  Frmdentaku->EventTmGrid->viewport()->installEventFilter(&watch);
-  const TFigures last = Measure(presses, watch);
-  Frmdentaku->cxGrid4DLibCellClick(1, TCalcColumn::Time);  // the first plus row is edited from now on
-  Idle(200);
-  const TFigures first = Measure(presses, watch);
-  Frmdentaku->hide();
-  DestroyForms();
 
   std::printf("keypad change to repainted list, %d rows, %d presses each:\n", kRows, presses);
   std::printf("  last row current:  p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", last.P50, last.P99, last.Max);
   std::printf("  first plus row:    p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", first.P50, first.P99,
               first.Max);
-  std::printf("  the recomputation alone, without painting: p50 %.2f ms\n", walks[walks.size() / 2]);
+  std::printf("  the recomputation alone (\"=\"), without painting: p50 %.2f ms\n", walks[walks.size() / 2]);
   return 0;
 }

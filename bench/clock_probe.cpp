@@ -107,7 +107,7 @@ double Percentile(std::vector<double> v, double p) {
 
 int main(int argc, char* argv[]) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: clock_probe startup LAUNCH_NS | latency SECONDS\n");
+    std::fprintf(stderr, "usage: clock_probe startup LAUNCH_NS | latency CHANGES\n");
     return 2;
   }
   const std::string mode = argv[1];

@@ -6,7 +6,7 @@ TAVENDRY_PACKAGES=(
   qt6-base-dev libgl-dev portaudio19-dev
   qt6-svg-dev
   libxcb1-dev libxcb-keysyms1-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev
   fonts-dseg fonts-ipafont-gothic fonts-liberation2
   xvfb xauth xdotool x11-utils imagemagick
 )

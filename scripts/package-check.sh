@@ -40,7 +40,7 @@ desktop-file-validate "$root/usr/share/applications/$id.desktop" || fail "the de
 appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" >"$root/appstream.log" 2>&1 ||
   { cat "$root/appstream.log"; fail "the metainfo does not validate"; }
 
-# No errors and no warnings; the accepted tags are listed in the README.
+# No errors and no warnings: no tag is accepted.
 if ! lintian --fail-on error,warning "$deb" >"$root/lintian.log" 2>&1; then
   cat "$root/lintian.log"
   fail "lintian finds errors or warnings"

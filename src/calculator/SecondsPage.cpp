@@ -4,6 +4,8 @@
 #include <QLabel>
 
 #include "calculator/PageParts.h"
+#include "calculator/SecondsEntry.h"
+#include "widgets/BindClick.h"
 #include "widgets/PictBtn.h"
 #include "widgets/TouchButton.h"
 
@@ -40,22 +42,22 @@ QPoint DigitPlace(int digit) {
 }  // namespace
 
 TSecondsPage::TSecondsPage(QWidget* Parent) : QWidget(Parent) {
-  TitleLbl = NewPageTitle(this, QStringLiteral("秒数入力"), kLime, kPageWidth);
-  Panel = new QWidget(this);
-  Panel->setGeometry(1, 35, kPageWidth, 438);
+  FTitle = NewPageTitle(this, QStringLiteral("秒数入力"), kLime, kPageWidth);
+  FPanel = new QWidget(this);
+  FPanel->setGeometry(1, 35, kPageWidth, 438);
 
-  QWidget* typedBox = NewBlackBox(Panel, QRect(22, 32, 261, 65));
+  QWidget* typedBox = NewBlackBox(FPanel, QRect(22, 32, 261, 65));
   const QFont typedFont = SegmentFont(QStringLiteral("88888"), 261 - 16);
-  NBStringLbl = NewCalcText(typedBox, QStringLiteral("0"), typedFont, kTypedColour, QRect(4, 2, 261 - 14, 61),
-                            Qt::AlignRight | Qt::AlignVCenter);
+  FTypedSeconds = NewCalcText(typedBox, QStringLiteral("0"), typedFont, kTypedColour,
+                              QRect(4, 2, 261 - 14, 61), Qt::AlignRight | Qt::AlignVCenter);
 
   QFont captionFont(QStringLiteral("メイリオ"));
   captionFont.setPixelSize(12);
-  CaptionLbl = NewCalcText(Panel, QStringLiteral("字分秒換算"), captionFont, kLime, QRect(40, 192, 120, 18),
-                           Qt::AlignLeft | Qt::AlignVCenter);
+  FCaption = NewCalcText(FPanel, QStringLiteral("字分秒換算"), captionFont, kLime, QRect(40, 192, 120, 18),
+                         Qt::AlignLeft | Qt::AlignVCenter);
 
   // Three two-digit fields with colons between them, centred in their box.
-  QWidget* convertedBox = NewBlackBox(Panel, QRect(29, 216, 232, 60));
+  QWidget* convertedBox = NewBlackBox(FPanel, QRect(29, 216, 232, 60));
   const QFont convertedFont = SegmentFont(QStringLiteral("88:88:88"), 232 - 16);
   const QFontMetricsF metrics(convertedFont);
   const int pair = static_cast<int>(std::ceil(metrics.horizontalAdvance(QStringLiteral("88"))));
@@ -67,25 +69,62 @@ TSecondsPage::TSecondsPage(QWidget* Parent) : QWidget(Parent) {
     x += width;
     return label;
   };
-  JFHr = field(QStringLiteral("00"), pair);
+  FConvertedHours = field(QStringLiteral("00"), pair);
   field(QStringLiteral(":"), colon);
-  JFMn = field(QStringLiteral("00"), pair);
+  FConvertedMinutes = field(QStringLiteral("00"), pair);
   field(QStringLiteral(":"), colon);
-  JFSc = field(QStringLiteral("00"), pair);
+  FConvertedSeconds = field(QStringLiteral("00"), pair);
 
-  TTouchButton** digits[] = {&NB0, &NB1, &NB2, &NB3, &NB4, &NB5, &NB6, &NB7, &NB8, &NB9};
   for (int digit = 0; digit < 10; ++digit) {
     TTouchButton* key =
-        NewCalcKey(Panel, QString::number(digit), kKeyPixels, QRect(DigitPlace(digit), QSize(65, 65)));
-    key->SetTag(digit);
-    *digits[digit] = key;
+        NewCalcKey(FPanel, QString::number(digit), kKeyPixels, QRect(DigitPlace(digit), QSize(65, 65)));
+    key->OnClick = [this, digit](QObject* /*Sender*/) { DigitKeyClick(digit); };
     FDigitKeys[static_cast<size_t>(digit)] = key;
   }
-  NBCLR = NewCalcKey(Panel, QStringLiteral("C"), kKeyPixels, QRect(510, 91, 65, 65));
-  NBEql = NewCalcKey(Panel, QStringLiteral("="), kKeyPixels, QRect(509, 233, 65, 64));
-  NbPlus = NewCalcKey(Panel, QStringLiteral("+"), kKeyPixels, QRect(295, 18, 138, 65));
-  NBMns = NewCalcKey(Panel, QStringLiteral("-"), kKeyPixels, QRect(438, 18, 138, 65));
-  NrKirikaeBtn1 = NewSwitchKey(Panel, QStringLiteral("時刻入力"), QRect(12, 374, 153, 51));
+  FClearKey = NewCalcKey(FPanel, QStringLiteral("C"), kKeyPixels, QRect(510, 91, 65, 65));
+  BindClick(FClearKey, this, &TSecondsPage::Clear);
+  FEqualsKey = NewCalcKey(FPanel, QStringLiteral("="), kKeyPixels, QRect(509, 233, 65, 64));
+  FPlusKey = NewCalcKey(FPanel, QStringLiteral("+"), kKeyPixels, QRect(295, 18, 138, 65));
+  FMinusKey = NewCalcKey(FPanel, QStringLiteral("-"), kKeyPixels, QRect(438, 18, 138, 65));
+  FTimePageSwitch = NewSwitchKey(FPanel, QStringLiteral("時刻入力"), QRect(12, 374, 153, 51));
 }
 
 TSecondsPage::~TSecondsPage() = default;
+
+QString TSecondsPage::DisplayText() const {
+  return FConvertedHours->text() + QLatin1Char(':') + FConvertedMinutes->text() + QLatin1Char(':') +
+         FConvertedSeconds->text();
+}
+
+QString TSecondsPage::TypedText() const {
+  return FTypedSeconds->text();
+}
+
+void TSecondsPage::Clear() {
+  FTypedSeconds->setText(QStringLiteral("0"));
+  ShowSecondsAsTime(0);
+  EntryChanged();
+}
+
+void TSecondsPage::DigitKeyClick(int Digit) {
+  const std::optional<QString> typed = TypeSecondsDigit(FTypedSeconds->text(), Digit);
+  if (!typed) {
+    return;  // five digits are the most
+  }
+  FTypedSeconds->setText(*typed);
+  ShowSecondsAsTime(typed->toLongLong());
+  EntryChanged();
+}
+
+void TSecondsPage::ShowSecondsAsTime(int64_t Seconds) {
+  const TSecondsAsTime time = SecondsAsTime(Seconds);
+  FConvertedHours->setText(time.Hours);
+  FConvertedMinutes->setText(time.Minutes);
+  FConvertedSeconds->setText(time.Seconds);
+}
+
+void TSecondsPage::EntryChanged() {
+  if (OnEntryChanged) {
+    OnEntryChanged();
+  }
+}

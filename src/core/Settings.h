@@ -27,8 +27,6 @@ class TIniFile {
     return TryReadInteger(Section, Ident).value_or(Default);
   }
 
-  const std::filesystem::path& FileName() const { return FFileName; }
-
  private:
   std::filesystem::path FFileName;
 };

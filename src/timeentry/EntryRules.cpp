@@ -5,8 +5,8 @@
 
 namespace {
 
-// Hours step by 5 modulo 24, minutes and seconds by 10 modulo 60.
-constexpr std::array<TStepRule, 6> kStepRules{{
+// Hours step by 5 modulo 24, minutes and seconds by 10 modulo 60; in the order of TStepKey.
+constexpr std::array<TStepRule, kStepKeyCount> kStepRules{{
     {0, 19, -19, +5},   // +5H
     {0, 5, -5, +19},    // -5H
     {1, 50, -50, +10},  // +10M
@@ -31,11 +31,11 @@ QString TypeDigit(const QString& Entry, int Position, QChar Digit) {
   return typed;
 }
 
-const TStepRule& StepRule(int Key) {
-  return kStepRules.at(static_cast<size_t>(Key - 1));
+const TStepRule& StepRule(TStepKey Key) {
+  return kStepRules.at(static_cast<size_t>(Key));
 }
 
-int StepValue(int Key, int Value) {
+int StepValue(TStepKey Key, int Value) {
   const TStepRule& rule = StepRule(Key);
   return Value + (Value >= rule.Threshold ? rule.IfAtOrAbove : rule.Otherwise);
 }

@@ -17,14 +17,26 @@ int RemovedPosition(TKeypadFlavour Flavour, int32_t NextDigit);
 // The entry "hhmmss" with its Position-th character removed and Digit appended.
 QString TypeDigit(const QString& Entry, int Position, QChar Digit);
 
-// A step key, 1 to 6: "+5H", "-5H", "+10M", "-10M", "+10S", "-10S".
+// The six step keys of the keypad, in the order of their captions "+5H", "-5H", "+10M", "-10M", "+10S",
+// "-10S".
+enum class TStepKey {
+  AddFiveHours,
+  SubtractFiveHours,
+  AddTenMinutes,
+  SubtractTenMinutes,
+  AddTenSeconds,
+  SubtractTenSeconds
+};
+constexpr int kStepKeyCount = 6;
+
+// What a step key does to its column.
 struct TStepRule {
   int Column;     // spinner column it steps: 0 hours, 1 minutes, 2 seconds
   int Threshold;  // at or above this value the step wraps around
   int IfAtOrAbove;
   int Otherwise;
 };
-const TStepRule& StepRule(int Key);
+const TStepRule& StepRule(TStepKey Key);
 
 // The value a step key puts into its column, from the column's value.
-int StepValue(int Key, int Value);
+int StepValue(TStepKey Key, int Value);

@@ -1,34 +1,50 @@
 #pragma once
-// SHIM until the tools branch lands.
+
 #include <optional>
+
 #include "core/TimeText.h"
-#include "timeentry/TimeSpin.h"
 #include "timeentry/ToolKeys.h"
-#include "timeentry/TimeKeypad.h"
-#include "widgets/TouchButton.h"
-class TTimeEditor : public TFrmTimeSpin {
+#include "widgets/ToolDialog.h"
+
+class TLocalClock;
+class TTimeKeypad;
+class TTouchButton;
+
+// The time editor: an h:m:s value typed on the six-digit keypad and confirmed with OK. A fixed tool window
+// without any title-bar button, so that it closes only through OK; no key of the keyboard closes it. Its
+// controls are made at its first showing.
+class TTimeEditor : public TToolDialog {
  public:
-  explicit TTimeEditor(QWidget* Owner) : TFrmTimeSpin(Owner) { FormCreate(); FrmTimeSpin = this; }
-  ~TTimeEditor() override { FrmTimeSpin = nullptr; }
-  std::optional<THmsFields> Edit(const THmsFields& Preset) {
-    PresetTime(Preset.Hours, Preset.Minutes, Preset.Seconds, Qt::white);
-    if (exec() != 1) return std::nullopt;
-    return ReadTimeText(FResultHour + ':' + FResultMin + ':' + FResultSec);
-  }
-  void PressKey(TEditorKey Key) {
-    EnsureContents();
-    TTouchButton* k = nullptr;
-    const int i = static_cast<int>(Key);
-    if (i < 10) k = Keypad->DigitKey(i);
-    else switch (Key) {
-      case TEditorKey::Clear: k = Keypad->ClearBtn; break;
-      case TEditorKey::Now: k = Keypad->NowBtn; break;
-      case TEditorKey::AddTenSeconds: k = Keypad->SpnAddBtn5; break;
-      case TEditorKey::SubtractTenSeconds: k = Keypad->SpnAddBtn6; break;
-      default: k = OK_Btn;
-    }
-    if (k->isEnabled()) k->Click();
-  }
-  void SetLocalClock(const TLocalClock* Clock) { EnsureContents(); Keypad->SetLocalClock(Clock); }
-  QString DisplayText() const { return Keypad->HrLed->text() + ":" + Keypad->MinLed->text() + ":" + Keypad->SecLed->text(); }
+  static constexpr QSize kClientSize{599, 377};
+
+  // Also reads the editor's place from the settings file.
+  explicit TTimeEditor(QWidget* Owner);
+  ~TTimeEditor() override;
+
+  // Presets the display in white and the spinner to Preset, shows the editor modally; the h:m:s confirmed
+  // by OK (fields as shown, each 0..99), or nothing when it was closed otherwise.
+  std::optional<THmsFields> Edit(const THmsFields& Preset);
+  // Presses one of its keys as a person would: nothing while that key is disabled.
+  void PressKey(TEditorKey Key);
+
+  // "hh:mm:ss" as the display shows it, and its colour; empty and invalid before the first showing.
+  QString DisplayText() const;
+  QColor DisplayColour() const;
+  // Where NOW reads the time of day; the system's clock unless another is set.
+  void SetLocalClock(const TLocalClock& Clock);
+
+ protected:
+  void CreateContents() override;
+  void showEvent(QShowEvent* Event) override;
+  void keyPressEvent(QKeyEvent* Event) override;
+
+ private:
+  TTouchButton* KeyFor(TEditorKey Key) const;
+  void OkKeyClick();
+
+  const TLocalClock* FLocalClock;
+  std::optional<THmsFields> FConfirmed;  // by the last OK of the present showing
+  QWidget* FGroundPanel = nullptr;
+  TTimeKeypad* FKeypad = nullptr;
+  TTouchButton* FOkKey = nullptr;
 };

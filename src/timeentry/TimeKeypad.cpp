@@ -9,7 +9,6 @@
 
 #include "core/ActionGuard.h"
 #include "platform/LocalClock.h"
-#include "widgets/BindClick.h"
 #include "widgets/Lamp.h"
 #include "widgets/TextColour.h"
 #include "widgets/TimeSpinner.h"
@@ -75,6 +74,8 @@ int FieldNumber(const QLabel* Field) {
   return Field->text().toInt();
 }
 
+constexpr const char* kStepCaptions[kStepKeyCount] = {"+5H", "-5H", "+10M", "-10M", "+10S", "-10S"};
+
 }  // namespace
 
 TKeypadLayout EditorKeypadLayout() {
@@ -83,8 +84,9 @@ TKeypadLayout EditorKeypadLayout() {
       QRect(12, 143, 285, 171),
       {QPoint(25, 315), QPoint(23, 95), QPoint(115, 315), QPoint(116, 95), QPoint(202, 315), QPoint(206, 95)},
       {QPoint(306, 266), QPoint(306, 194), QPoint(378, 194), QPoint(450, 194), QPoint(306, 122),
-       QPoint(378, 122), QPoint(450, 122), QPoint(306, 50), QPoint(378, 50), QPoint(450, 50),
-       QPoint(378, 265), QPoint(450, 265)},
+       QPoint(378, 122), QPoint(450, 122), QPoint(306, 50), QPoint(378, 50), QPoint(450, 50)},
+      QPoint(378, 265),
+      QPoint(450, 265),
       QPoint(522, 49),
       QPoint(523, 121)};
 }
@@ -95,8 +97,9 @@ TKeypadLayout CalculatorKeypadLayout() {
       QRect(7, 143, 285, 171),
       {QPoint(19, 320), QPoint(19, 93), QPoint(107, 320), QPoint(107, 93), QPoint(194, 320), QPoint(194, 93)},
       {QPoint(294, 303), QPoint(294, 231), QPoint(366, 231), QPoint(438, 231), QPoint(294, 159),
-       QPoint(366, 159), QPoint(438, 159), QPoint(294, 87), QPoint(366, 87), QPoint(438, 87),
-       QPoint(366, 302), QPoint(438, 302)},
+       QPoint(366, 159), QPoint(438, 159), QPoint(294, 87), QPoint(366, 87), QPoint(438, 87)},
+      QPoint(366, 302),
+      QPoint(438, 302),
       QPoint(510, 86),
       QPoint(510, 158)};
 }
@@ -105,59 +108,55 @@ TTimeKeypad::TTimeKeypad(TKeypadFlavour Flavour, const TKeypadLayout& Layout, QW
     : QWidget(Parent), FFlavour(Flavour), FLocalClock(&SystemLocalClock()) {
   CreateDisplay(Layout.Display);
 
-  TimeSpinner = new TTimeSpinner(this);
-  TimeSpinner->setGeometry(Layout.Spinner);
-  TimeSpinner->OnSelectedValueChanged = [this](QObject*, int column, int, double value, TSpinnerRangeType) {
-    RunAction([&] { TimeSpinnerSelectedValueChanged(column, value); });
+  FSpinner = new TTimeSpinner(this);
+  FSpinner->setGeometry(Layout.Spinner);
+  FSpinner->OnSelectedValueChanged = [this](QObject*, int column, int, double value, TSpinnerRangeType) {
+    RunAction([&] { SpinnerTurned(column, value); });
   };
 
-  const auto newKey = [this](const QString& caption, int pixels, QPoint place, QSize size,
-                             void (TTimeKeypad::*handler)(QObject*)) {
-    auto* key = new TTouchButton(caption, pixels, this);
-    key->setGeometry(QRect(place, size));
-    BindClick(key, this, handler);
-    return key;
-  };
-  static const char* const kStepCaptions[] = {"+5H", "-5H", "+10M", "-10M", "+10S", "-10S"};
-  void (TTimeKeypad::*const stepHandlers[])(QObject*) = {
-      &TTimeKeypad::SpnAddBtn1Click, &TTimeKeypad::SpnAddBtn2Click, &TTimeKeypad::SpnAddBtn3Click,
-      &TTimeKeypad::SpnAddBtn4Click, &TTimeKeypad::SpnAddBtn5Click, &TTimeKeypad::SpnAddBtn6Click};
-  TTouchButton** stepKeys[] = {&SpnAddBtn1, &SpnAddBtn2, &SpnAddBtn3, &SpnAddBtn4, &SpnAddBtn5, &SpnAddBtn6};
-  for (size_t i = 0; i < 6; ++i) {
-    *stepKeys[i] = newKey(QString::fromLatin1(kStepCaptions[i]), kWordPixels, Layout.StepKeys[i],
-                          kStepKeySize, stepHandlers[i]);
+  for (size_t i = 0; i < FStepKeys.size(); ++i) {
+    const auto key = static_cast<TStepKey>(i);
+    FStepKeys[i] = NewKey(QString::fromLatin1(kStepCaptions[i]), kWordPixels, Layout.StepKeys[i],
+                          kStepKeySize, [this, key] { StepKeyClick(key); });
   }
-
-  TTouchButton** digitKeys[] = {&IB0, &IB1, &IB2, &IB3, &IB4, &IB5, &IB6, &IB7, &IB8, &IB9, &IB10, &IB11};
-  for (int i = 0; i < 12; ++i) {
-    const QString caption = i < 10 ? QString::number(i) : QString::fromLatin1(i == 10 ? "<" : ">");
-    auto handler = i < 10    ? &TTimeKeypad::IB0Click
-                   : i == 10 ? &TTimeKeypad::IB10Click
-                             : &TTimeKeypad::IB11Click;
-    TTouchButton* key =
-        newKey(caption, kDigitPixels, Layout.DigitKeys[static_cast<size_t>(i)], kDigitKeySize, handler);
-    key->SetTag(i);
-    *digitKeys[i] = key;
-    FDigitKeys[static_cast<size_t>(i)] = key;
+  for (int digit = 0; digit < 10; ++digit) {
+    FDigitKeys[static_cast<size_t>(digit)] =
+        NewKey(QString::number(digit), kDigitPixels, Layout.DigitKeys[static_cast<size_t>(digit)],
+               kDigitKeySize, [this, digit] { DigitKeyClick(digit); });
   }
-  IB10->hide();  // reached only through the hot keys
-  IB11->hide();
+  // Reached only through the hot keys.
+  FClearListKey = NewKey(QStringLiteral("<"), kDigitPixels, Layout.ClearListKey, kDigitKeySize,
+                         [this] { ClearListKeyClick(); });
+  FSecondsPageKey = NewKey(QStringLiteral(">"), kDigitPixels, Layout.SecondsPageKey, kDigitKeySize,
+                           [this] { SecondsPageKeyClick(); });
+  FClearListKey->hide();
+  FSecondsPageKey->hide();
 
-  ClearBtn =
-      newKey(QStringLiteral("C"), kDigitPixels, Layout.ClearKey, kDigitKeySize, &TTimeKeypad::ClearBtnClick);
-  NowBtn =
-      newKey(QStringLiteral("NOW"), kWordPixels, Layout.NowKey, kDigitKeySize, &TTimeKeypad::NowBtnClick);
+  FClearKey =
+      NewKey(QStringLiteral("C"), kDigitPixels, Layout.ClearKey, kDigitKeySize, [this] { ClearKeyClick(); });
+  FNowKey =
+      NewKey(QStringLiteral("NOW"), kWordPixels, Layout.NowKey, kDigitKeySize, [this] { NowKeyClick(); });
 }
 
 TTimeKeypad::~TTimeKeypad() = default;
 
+TTouchButton* TTimeKeypad::NewKey(const QString& Caption, int Pixels, QPoint Place, QSize Size,
+                                  std::function<void()> Handler) {
+  auto* key = new TTouchButton(Caption, Pixels, this);
+  key->setGeometry(QRect(Place, Size));
+  key->setAccessibleName(Caption);
+  key->OnClick = [Handler = std::move(Handler)](QObject* /*Sender*/) { Handler(); };
+  return key;
+}
+
 // Three two-digit fields and two colons centred on a black panel, a lamp under every digit.
 void TTimeKeypad::CreateDisplay(const QRect& Place) {
-  MMPanel1 = new QWidget(this);
-  MMPanel1->setObjectName(QStringLiteral("MMPanel1"));
-  MMPanel1->setGeometry(Place);
-  MMPanel1->setStyleSheet(QStringLiteral("#MMPanel1 { background: black; border: 1px solid #3A3F47; }"));
-  MMPanel1->setAttribute(Qt::WA_StyledBackground);
+  FDisplayPanel = new QWidget(this);
+  FDisplayPanel->setObjectName(QStringLiteral("DisplayPanel"));
+  FDisplayPanel->setGeometry(Place);
+  FDisplayPanel->setStyleSheet(
+      QStringLiteral("#DisplayPanel { background: black; border: 1px solid #3A3F47; }"));
+  FDisplayPanel->setAttribute(Qt::WA_StyledBackground);
 
   const QFont font = SegmentFont(Place.width());
   const QFontMetricsF metrics(font);
@@ -170,7 +169,7 @@ void TTimeKeypad::CreateDisplay(const QRect& Place) {
   qreal x = (Place.width() - total) / 2;
 
   const auto field = [&](const QString& text, const QString& ghost, qreal width) {
-    auto* label = new TSegmentField(text, ghost, font, MMPanel1);
+    auto* label = new TSegmentField(text, ghost, font, FDisplayPanel);
     label->setGeometry(
         QRect(static_cast<int>(std::round(x)), 4, static_cast<int>(std::ceil(width)), fieldHeight));
     x += width + gap;
@@ -182,33 +181,40 @@ void TTimeKeypad::CreateDisplay(const QRect& Place) {
     digitLefts[first + 1] = x + digit;
     return field(QStringLiteral("00"), QStringLiteral("88"), 2 * digit);
   };
-  HrLed = twoDigits(0);
-  ColnLed1 = field(QStringLiteral(":"), QString(), colon);
-  MinLed = twoDigits(2);
-  ColnLed2 = field(QStringLiteral(":"), QString(), colon);
-  SecLed = twoDigits(4);
-  FFields = {HrLed, MinLed, SecLed};
-  for (QLabel* label : {HrLed, ColnLed1, MinLed, ColnLed2, SecLed}) {
+  FHoursField = twoDigits(0);
+  FFirstColon = field(QStringLiteral(":"), QString(), colon);
+  FMinutesField = twoDigits(2);
+  FSecondColon = field(QStringLiteral(":"), QString(), colon);
+  FSecondsField = twoDigits(4);
+  FFields = {FHoursField, FMinutesField, FSecondsField};
+  for (QLabel* label : {FHoursField, FFirstColon, FMinutesField, FSecondColon, FSecondsField}) {
     SetTextColour(label, kDesignColour);
   }
 
-  TLamp** lamps[] = {&CurInpLed1, &CurInpLed2, &CurInpLed3, &CurInpLed4, &CurInpLed5, &CurInpLed6};
   const int lampWidth = static_cast<int>(std::min<qreal>(23, digit - 4));
-  for (size_t i = 0; i < 6; ++i) {
-    auto* lamp = new TLamp(kLampColour, MMPanel1);
+  for (size_t i = 0; i < FCursorLamps.size(); ++i) {
+    auto* lamp = new TLamp(kLampColour, FDisplayPanel);
     lamp->setGeometry(static_cast<int>(std::round(digitLefts[i] + (digit - lampWidth) / 2)), lampTop,
                       lampWidth, 5);
-    *lamps[i] = lamp;
-    FLamps[i] = lamp;
+    FCursorLamps[i] = lamp;
   }
 }
 
 QString TTimeKeypad::EntryText() const {
-  return HrLed->text() + MinLed->text() + SecLed->text();
+  return FHoursField->text() + FMinutesField->text() + FSecondsField->text();
+}
+
+QString TTimeKeypad::DisplayText() const {
+  return FHoursField->text() + QLatin1Char(':') + FMinutesField->text() + QLatin1Char(':') +
+         FSecondsField->text();
+}
+
+THmsFields TTimeKeypad::DisplayFields() const {
+  return {FieldNumber(FHoursField), FieldNumber(FMinutesField), FieldNumber(FSecondsField)};
 }
 
 QColor TTimeKeypad::DisplayColour() const {
-  return HrLed->palette().color(QPalette::WindowText);
+  return FHoursField->palette().color(QPalette::WindowText);
 }
 
 void TTimeKeypad::SetField(QLabel* Field, int Value) {
@@ -217,7 +223,7 @@ void TTimeKeypad::SetField(QLabel* Field, int Value) {
 
 void TTimeKeypad::SpinnerFromFields() {
   for (int column = 0; column < TTimeSpinner::kColumns; ++column) {
-    TimeSpinner->SetValue(column, FieldNumber(FFields[static_cast<size_t>(column)]));
+    FSpinner->SetValue(column, FieldNumber(FFields[static_cast<size_t>(column)]));
   }
 }
 
@@ -228,33 +234,33 @@ void TTimeKeypad::EntryChanged() {
 }
 
 void TTimeKeypad::PresetTime(int Hour, int Minute, int Second, const QColor& Colour) {
-  SetField(HrLed, Hour);
-  SetField(MinLed, Minute);
-  SetField(SecLed, Second);
-  for (QLabel* label : {HrLed, MinLed, SecLed, ColnLed1, ColnLed2}) {
+  SetField(FHoursField, Hour);
+  SetField(FMinutesField, Minute);
+  SetField(FSecondsField, Second);
+  for (QLabel* label : {FHoursField, FMinutesField, FSecondsField, FFirstColon, FSecondColon}) {
     SetTextColour(label, Colour);
   }
   SpinnerFromFields();
 }
 
 void TTimeKeypad::ResetEntryCursor() {
-  for (TLamp* lamp : FLamps) {
-    lamp->SetEnabled(lamp == CurInpLed6);
+  for (TLamp* lamp : FCursorLamps) {
+    lamp->SetEnabled(lamp == FCursorLamps.back());
   }
   for (TTouchButton* key : FDigitKeys) {
-    key->setEnabled(key != IB11);
+    key->setEnabled(true);
   }
+  FClearListKey->setEnabled(true);
+  FSecondsPageKey->setEnabled(false);
+  FNextDigit = 1;
 }
 
-void TTimeKeypad::IB0Click(QObject* Sender) {
-  const auto* key = dynamic_cast<const TTouchButton*>(Sender);
-  if (key == nullptr || key->Caption().size() != 1) {
-    return;
-  }
-  const QString typed = TypeDigit(EntryText(), RemovedPosition(FFlavour, FNextDigit), key->Caption().front());
-  HrLed->setText(typed.mid(0, 2));
-  MinLed->setText(typed.mid(2, 2));
-  SecLed->setText(typed.mid(4, 2));
+void TTimeKeypad::DigitKeyClick(int Digit) {
+  const QString typed = TypeDigit(EntryText(), RemovedPosition(FFlavour, FNextDigit),
+                                  QLatin1Char(static_cast<char>('0' + Digit)));
+  FHoursField->setText(typed.mid(0, 2));
+  FMinutesField->setText(typed.mid(2, 2));
+  FSecondsField->setText(typed.mid(4, 2));
   if (FFlavour == TKeypadFlavour::Editor && FNextDigit < INT32_MAX) {
     ++FNextDigit;
   }
@@ -262,42 +268,22 @@ void TTimeKeypad::IB0Click(QObject* Sender) {
   EntryChanged();
 }
 
-// Steps the spinner column, not the display, and rewrites the field from the column: a typed value
-// outside the range gives way to the spinner's. No carry into the next field.
-void TTimeKeypad::StepKey(int Key) {
+// A typed value outside the range gives way to the spinner's. No carry into the next field.
+void TTimeKeypad::StepKeyClick(TStepKey Key) {
   const int column = StepRule(Key).Column;
-  TimeSpinner->SetValue(column, StepValue(Key, TimeSpinner->Value(column)));
-  SetField(FFields[static_cast<size_t>(column)], TimeSpinner->Value(column));
+  FSpinner->SetValue(column, StepValue(Key, FSpinner->Value(column)));
+  SetField(FFields[static_cast<size_t>(column)], FSpinner->Value(column));
   EntryChanged();
 }
 
-void TTimeKeypad::SpnAddBtn1Click(QObject* /*Sender*/) {
-  StepKey(1);
-}
-void TTimeKeypad::SpnAddBtn2Click(QObject* /*Sender*/) {
-  StepKey(2);
-}
-void TTimeKeypad::SpnAddBtn3Click(QObject* /*Sender*/) {
-  StepKey(3);
-}
-void TTimeKeypad::SpnAddBtn4Click(QObject* /*Sender*/) {
-  StepKey(4);
-}
-void TTimeKeypad::SpnAddBtn5Click(QObject* /*Sender*/) {
-  StepKey(5);
-}
-void TTimeKeypad::SpnAddBtn6Click(QObject* /*Sender*/) {
-  StepKey(6);
-}
-
-void TTimeKeypad::TimeSpinnerSelectedValueChanged(int Column, double SelectedValue) {
+void TTimeKeypad::SpinnerTurned(int Column, double SelectedValue) {
   if (Column >= 0 && Column < TTimeSpinner::kColumns) {
     SetField(FFields[static_cast<size_t>(Column)], static_cast<int>(std::lround(SelectedValue)));
   }
   EntryChanged();
 }
 
-void TTimeKeypad::ClearBtnClick(QObject* /*Sender*/) {
+void TTimeKeypad::ClearKeyClick() {
   PresetTime(0, 0, 0, DisplayColour());
   FNextDigit = 1;
   EntryChanged();
@@ -305,26 +291,26 @@ void TTimeKeypad::ClearBtnClick(QObject* /*Sender*/) {
 
 // One reading of the local time; the milliseconds are dropped. The editor presets it (the spinner
 // follows), the calculator writes the fields alone.
-void TTimeKeypad::NowBtnClick(QObject* /*Sender*/) {
+void TTimeKeypad::NowKeyClick() {
   const TLocalTime now = FLocalClock->Now();
   if (FFlavour == TKeypadFlavour::Editor) {
     PresetTime(now.Hour, now.Minute, now.Second, DisplayColour());
     FNextDigit = 1;
   } else {
-    SetField(HrLed, now.Hour);
-    SetField(MinLed, now.Minute);
-    SetField(SecLed, now.Second);
+    SetField(FHoursField, now.Hour);
+    SetField(FMinutesField, now.Minute);
+    SetField(FSecondsField, now.Second);
   }
   EntryChanged();
 }
 
-void TTimeKeypad::IB10Click(QObject* /*Sender*/) {
+void TTimeKeypad::ClearListKeyClick() {
   if (FFlavour == TKeypadFlavour::Calculator && OnClearList) {
     OnClearList();
   }
 }
 
-void TTimeKeypad::IB11Click(QObject* /*Sender*/) {
+void TTimeKeypad::SecondsPageKeyClick() {
   if (FFlavour == TKeypadFlavour::Calculator && OnSecondsPage) {
     OnSecondsPage();
   }

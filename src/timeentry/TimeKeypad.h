@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/TimeText.h"
 #include "timeentry/EntryRules.h"
 
 class QLabel;
@@ -16,10 +17,12 @@ class TTouchButton;
 
 // Where the keypad's controls stand, in the keypad's own coordinates.
 struct TKeypadLayout {
-  QRect Display;                     // the black display panel with the digits and the cursor lamps
-  QRect Spinner;                     // the three wheel columns
-  std::array<QPoint, 6> StepKeys;    // "+5H", "-5H", "+10M", "-10M", "+10S", "-10S"
-  std::array<QPoint, 12> DigitKeys;  // "0" to "9", then the hidden "<" and ">"
+  QRect Display;                               // the black display panel with the digits and the cursor lamps
+  QRect Spinner;                               // the three wheel columns
+  std::array<QPoint, kStepKeyCount> StepKeys;  // in the order of TStepKey
+  std::array<QPoint, 10> DigitKeys;            // "0" to "9"
+  QPoint ClearListKey;                         // the hidden "<"
+  QPoint SecondsPageKey;                       // the hidden ">"
   QPoint ClearKey;
   QPoint NowKey;
 };
@@ -41,29 +44,16 @@ class TTimeKeypad final : public QWidget {
   // Shows a time (each 0 to 99) in a colour and moves the spinner to it, column by column as far as
   // the column takes the value.
   void PresetTime(int Hour, int Minute, int Second, const QColor& Colour);
-  // Lamp 6 lit, the others unlit; the digit keys and "<" enabled, ">" disabled.
+  // A fresh entry: lamp 6 lit, the others unlit; the digit keys and "<" enabled, ">" disabled; the next
+  // digit typed is the first.
   void ResetEntryCursor();
 
-  void IB0Click(QObject* Sender);  // every digit key
-  void SpnAddBtn1Click(QObject* Sender);
-  void SpnAddBtn2Click(QObject* Sender);
-  void SpnAddBtn3Click(QObject* Sender);
-  void SpnAddBtn4Click(QObject* Sender);
-  void SpnAddBtn5Click(QObject* Sender);
-  void SpnAddBtn6Click(QObject* Sender);
-  void TimeSpinnerSelectedValueChanged(int Column, double SelectedValue);
-  void ClearBtnClick(QObject* Sender);
-  void NowBtnClick(QObject* Sender);
-  void IB10Click(QObject* Sender);
-  void IB11Click(QObject* Sender);
-
-  // The six characters hhmmss of the display.
-  QString EntryText() const;
+  // "hh:mm:ss" as the display shows it, and its three numbers.
+  QString DisplayText() const;
+  THmsFields DisplayFields() const;
   QColor DisplayColour() const;
-  int32_t NextDigit() const { return FNextDigit; }
-  void SetNextDigit(int32_t Value) { FNextDigit = Value; }
-  TKeypadFlavour Flavour() const { return FFlavour; }
-  void SetLocalClock(const TLocalClock* Clock) { FLocalClock = Clock; }
+  // Where NOW reads the time of day; the system's clock unless another is set.
+  void SetLocalClock(const TLocalClock& Clock) { FLocalClock = &Clock; }
 
   // Calculator flavour: after every change of the display by a key or the spinner (the current row takes
   // the entry), on "<" (the list is emptied) and on ">" (the seconds page is shown). Unused by the editor.
@@ -71,56 +61,51 @@ class TTimeKeypad final : public QWidget {
   std::function<void()> OnClearList;
   std::function<void()> OnSecondsPage;
 
-  // Controls, named as on the form.
-  QWidget* MMPanel1 = nullptr;
-  QLabel* HrLed = nullptr;
-  QLabel* ColnLed1 = nullptr;
-  QLabel* MinLed = nullptr;
-  QLabel* ColnLed2 = nullptr;
-  QLabel* SecLed = nullptr;
-  TLamp* CurInpLed1 = nullptr;
-  TLamp* CurInpLed2 = nullptr;
-  TLamp* CurInpLed3 = nullptr;
-  TLamp* CurInpLed4 = nullptr;
-  TLamp* CurInpLed5 = nullptr;
-  TLamp* CurInpLed6 = nullptr;
-  TTimeSpinner* TimeSpinner = nullptr;
-  TTouchButton* SpnAddBtn1 = nullptr;
-  TTouchButton* SpnAddBtn2 = nullptr;
-  TTouchButton* SpnAddBtn3 = nullptr;
-  TTouchButton* SpnAddBtn4 = nullptr;
-  TTouchButton* SpnAddBtn5 = nullptr;
-  TTouchButton* SpnAddBtn6 = nullptr;
-  TTouchButton* IB0 = nullptr;
-  TTouchButton* IB1 = nullptr;
-  TTouchButton* IB2 = nullptr;
-  TTouchButton* IB3 = nullptr;
-  TTouchButton* IB4 = nullptr;
-  TTouchButton* IB5 = nullptr;
-  TTouchButton* IB6 = nullptr;
-  TTouchButton* IB7 = nullptr;
-  TTouchButton* IB8 = nullptr;
-  TTouchButton* IB9 = nullptr;
-  TTouchButton* IB10 = nullptr;
-  TTouchButton* IB11 = nullptr;
-  TTouchButton* ClearBtn = nullptr;
-  TTouchButton* NowBtn = nullptr;
-
-  // The digit keys "0" to "9" by digit, then "<" and ">".
-  TTouchButton* DigitKey(int Index) const { return FDigitKeys.at(static_cast<size_t>(Index)); }
+  // The keys, for the window that presses them as its hot keys do.
+  TTouchButton* DigitKey(int Digit) const { return FDigitKeys.at(static_cast<size_t>(Digit)); }
+  TTouchButton* StepKey(TStepKey Key) const { return FStepKeys.at(static_cast<size_t>(Key)); }
+  TTouchButton* ClearKey() const { return FClearKey; }
+  TTouchButton* NowKey() const { return FNowKey; }
+  TTouchButton* ClearListKey() const { return FClearListKey; }      // the hidden "<"
+  TTouchButton* SecondsPageKey() const { return FSecondsPageKey; }  // the hidden ">"
 
  private:
   void CreateDisplay(const QRect& Place);
-  void StepKey(int Key);
+  TTouchButton* NewKey(const QString& Caption, int Pixels, QPoint Place, QSize Size,
+                       std::function<void()> Handler);
+  // The six characters hhmmss of the display.
+  QString EntryText() const;
   void SetField(QLabel* Field, int Value);
   // Moves each spinner column to the number in its field, as far as the column takes it.
   void SpinnerFromFields();
   void EntryChanged();
 
+  void DigitKeyClick(int Digit);
+  // Steps the spinner column, not the display, and rewrites the field from the column.
+  void StepKeyClick(TStepKey Key);
+  void SpinnerTurned(int Column, double SelectedValue);
+  void ClearKeyClick();
+  void NowKeyClick();
+  void ClearListKeyClick();
+  void SecondsPageKeyClick();
+
   TKeypadFlavour FFlavour;
   const TLocalClock* FLocalClock;
-  int32_t FNextDigit = 1;
-  std::array<QLabel*, 3> FFields{};
-  std::array<TTouchButton*, 12> FDigitKeys{};
-  std::array<TLamp*, 6> FLamps{};
+  int32_t FNextDigit = 1;  // of the digits typed since the entry was reset, the one typed next
+
+  QWidget* FDisplayPanel = nullptr;
+  QLabel* FHoursField = nullptr;
+  QLabel* FFirstColon = nullptr;
+  QLabel* FMinutesField = nullptr;
+  QLabel* FSecondColon = nullptr;
+  QLabel* FSecondsField = nullptr;
+  std::array<QLabel*, 3> FFields{};      // hours, minutes, seconds: the spinner's columns
+  std::array<TLamp*, 6> FCursorLamps{};  // under the six digits, left to right
+  TTimeSpinner* FSpinner = nullptr;
+  std::array<TTouchButton*, kStepKeyCount> FStepKeys{};
+  std::array<TTouchButton*, 10> FDigitKeys{};
+  TTouchButton* FClearListKey = nullptr;
+  TTouchButton* FSecondsPageKey = nullptr;
+  TTouchButton* FClearKey = nullptr;
+  TTouchButton* FNowKey = nullptr;
 };

@@ -17,14 +17,9 @@ class TTouchButton final : public QAbstractButton {
   void Click();
 
   QString Caption() const { return text(); }
-  int Tag() const { return FTag; }
-  void SetTag(int Value) { FTag = Value; }
 
   TNotifyEvent OnClick;
 
  protected:
   void paintEvent(QPaintEvent* Event) override;
-
- private:
-  int FTag = 0;
 };

@@ -1,32 +1,29 @@
 #include <gtest/gtest.h>
 
-#include "CalculatorFixture.h"
 #include "FakeGlobalHotKeys.h"
 #include "FakeLocalClock.h"
+#include "NamedControls.h"
+#include "PanelCalculatorFixture.h"
 #include "QtPrinters.h"
 
 namespace {
 
 constexpr Qt::KeyboardModifiers kCtrlKeypad = Qt::ControlModifier | Qt::KeypadModifier;
 
-// The hot keys while the calculator is open: its keys by the page shown.
-class CalculatorHotKeyTest : public TCalculatorFixture {
+// The hot keys while the calculator is open, as the control panel's key tables send them: its keys by the
+// page shown.
+class CalculatorHotKeyTest : public TPanelCalculatorFixture {
  protected:
-  CalculatorHotKeyTest() {
-    Frmdentaku->EnsureContents();  // its keypad is made at the first showing; its clock is set before
-    Keypad()->SetLocalClock(&FClock);
-  }
+  CalculatorHotKeyTest() { Calculator().SetLocalClock(FClock); }
 
-  static void F(int Number) {
-    TFakeGlobalHotKeys::Current()->Press(static_cast<Qt::Key>(Qt::Key_F1 + Number - 1));
-  }
-  static void CtrlKeypad(const char* Digits) {
+  void F(int Number) { TFakeGlobalHotKeys::Current()->Press(static_cast<Qt::Key>(Qt::Key_F1 + Number - 1)); }
+  void CtrlKeypad(const char* Digits) {
     for (const char* digit = Digits; *digit != 0; ++digit) {
       TFakeGlobalHotKeys::Current()->Press(static_cast<Qt::Key>(Qt::Key_0 + (*digit - '0')), kCtrlKeypad);
     }
   }
-  static void CtrlLeft() { TFakeGlobalHotKeys::Current()->Press(Qt::Key_Left, Qt::ControlModifier); }
-  static void CtrlRight() { TFakeGlobalHotKeys::Current()->Press(Qt::Key_Right, Qt::ControlModifier); }
+  void CtrlLeft() { TFakeGlobalHotKeys::Current()->Press(Qt::Key_Left, Qt::ControlModifier); }
+  void CtrlRight() { TFakeGlobalHotKeys::Current()->Press(Qt::Key_Right, Qt::ControlModifier); }
 
   TFakeLocalClock FClock;
 };
@@ -41,7 +38,7 @@ TEST_F(CalculatorHotKeyTest, WholeCalculationByHotKeysSetsTheTimer) {
     CtrlKeypad("3000");
     F(2);
     CtrlRight();
-    seen << QString::number(Frmdentaku->PageIndex());
+    seen << (Calculator().SecondsPageShown() ? "seconds page" : "time page");
     CtrlKeypad("90");
     F(5);
     seen << Answer();
@@ -49,11 +46,11 @@ TEST_F(CalculatorHotKeyTest, WholeCalculationByHotKeysSetsTheTimer) {
   });
   F(5);
   EXPECT_TRUE(FOpened);
-  EXPECT_EQ(FContextInside, 3);
-  EXPECT_EQ(seen, (QStringList{"1", "01:28:30 (5310 sec)"}));
-  EXPECT_EQ(FrmMain->StopWDspLbl->text(), QStringLiteral("01:28:30"));
-  EXPECT_EQ(State().FTimerMs, 5310000);
-  EXPECT_EQ(FrmCntrl->Context(), 1);
+  EXPECT_EQ(FContextInside, TInputContext::Calculator);
+  EXPECT_EQ(seen, (QStringList{"seconds page", "01:28:30 (5310 sec)"}));
+  EXPECT_EQ(LabelText(Clock(), "TimerHms"), QStringLiteral("01:28:30"));
+  EXPECT_EQ(Model().TimerMs(), 5310000);
+  EXPECT_EQ(Model().Context(), TInputContext::TimerMode);
 }
 
 TEST_F(CalculatorHotKeyTest, KeysFollowThePageShownAtEachPress) {
@@ -70,27 +67,27 @@ TEST_F(CalculatorHotKeyTest, KeysFollowThePageShownAtEachPress) {
     CtrlRight();
     CtrlKeypad("7");
     F(4);
-    EXPECT_EQ(SecondsPage()->NBStringLbl->text(), QStringLiteral("7"));
+    EXPECT_EQ(Calculator().TypedSecondsText(), QStringLiteral("7"));
     EXPECT_EQ(RowTime(0), QStringLiteral("00:00:07"));
     F(3);
-    EXPECT_EQ(SecondsPage()->NBStringLbl->text(), QStringLiteral("0"));
+    EXPECT_EQ(Calculator().TypedSecondsText(), QStringLiteral("0"));
     F(1);
-    EXPECT_EQ(Frmdentaku->Calculation().List().RowCount(), 2);  // stored at once on this page
+    EXPECT_EQ(Calculator().Calculation().List().RowCount(), 2);  // stored at once on this page
     // A disabled key is not pressed by its hot key.
-    SecondsPage()->NB5->setEnabled(false);
+    NamedControl(&Calculator(), QStringLiteral("5"))->setEnabled(false);
     CtrlKeypad("5");
-    EXPECT_EQ(SecondsPage()->NBStringLbl->text(), QStringLiteral("0"));
-    SecondsPage()->NB5->setEnabled(true);
+    EXPECT_EQ(Calculator().TypedSecondsText(), QStringLiteral("0"));
+    NamedControl(&Calculator(), QStringLiteral("5"))->setEnabled(true);
     // Ctrl+Left clears the list from either page, also while "<" is disabled.
-    Keypad()->IB10->setEnabled(false);
+    NamedControl(&Calculator(), QStringLiteral("<"), TControlKind::HiddenKey)->setEnabled(false);
     CtrlLeft();
-    EXPECT_EQ(Frmdentaku->PageIndex(), 0);
-    EXPECT_EQ(Frmdentaku->Calculation().List().LineCount(), 1);
+    EXPECT_FALSE(Calculator().SecondsPageShown());
+    EXPECT_EQ(Calculator().Calculation().List().LineCount(), 1);
     EXPECT_EQ(Answer(), QStringLiteral("00:00:00 (0 sec)"));
     // Ctrl+Right shows the seconds page though ">" is disabled after every reset.
-    EXPECT_FALSE(Keypad()->IB11->isEnabled());
+    EXPECT_FALSE(NamedControl(&Calculator(), QStringLiteral(">"), TControlKind::HiddenKey)->isEnabled());
     CtrlRight();
-    EXPECT_EQ(Frmdentaku->PageIndex(), 1);
+    EXPECT_TRUE(Calculator().SecondsPageShown());
     CtrlKeypad("9");
     F(5);  // the seconds page's "="
     EXPECT_EQ(Answer(), QStringLiteral("00:00:09 (9 sec)"));
@@ -99,22 +96,22 @@ TEST_F(CalculatorHotKeyTest, KeysFollowThePageShownAtEachPress) {
   });
   F(5);
   EXPECT_TRUE(FOpened);
-  EXPECT_EQ(FrmCntrl->Context(), 0);
-  EXPECT_EQ(FrmCntrl->AlermTimeLbl->text(), QStringLiteral("00:00:09"));
+  EXPECT_EQ(Model().Context(), TInputContext::ClockMode);
+  EXPECT_EQ(LabelText(Panel(), "TargetTime"), QStringLiteral("00:00:09"));
   EXPECT_TRUE(FErrors.isEmpty());
 }
 
 TEST_F(CalculatorHotKeyTest, F5OpensTheCalculatorFromEitherModeOnly) {
-  WhileOpen([] { F(5); });  // "=" inside; does not open a second time
+  WhileOpen([&] { F(5); });  // "=" inside; does not open a second time
   F(5);
-  EXPECT_EQ(FContextInside, 3);
-  EXPECT_EQ(FrmCntrl->Context(), 0);
+  EXPECT_EQ(FContextInside, TInputContext::Calculator);
+  EXPECT_EQ(Model().Context(), TInputContext::ClockMode);
   F(2);
   FOpened = false;
-  WhileOpen([] {});
+  WhileOpen([&] {});
   F(5);
   EXPECT_TRUE(FOpened);
-  EXPECT_EQ(FrmCntrl->Context(), 1);
+  EXPECT_EQ(Model().Context(), TInputContext::TimerMode);
 }
 
 }  // namespace

@@ -1,88 +1,80 @@
+#include "calculator/CalculatorWindow.h"
+
 #include <QAccessible>
 #include <QAccessibleTableInterface>
 #include <QHeaderView>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "CalculatorFixture.h"
 #include "QtPrinters.h"
-#include "calculator/CalcListView.h"
 #include "calculator/PageParts.h"
-#include "timeentry/TimeSpin.h"
 #include "widgets/PictBtn.h"
 
 namespace {
 
 using CalculatorWindowTest = TCalculatorFixture;
+using enum TCalculatorKey;
 
-void ClickCell(int Line, TCalcColumn Column) {
-  TCalcListView* view = Frmdentaku->EventTmGrid;
-  const QModelIndex index = view->model()->index(Line, static_cast<int>(Column));
-  const QPoint centre = view->visualRect(index).center();
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
-}
-
-TEST_F(CalculatorWindowTest, FirstOpeningShowsAPendingStartRowAndClosingAtOnceHandsBackZero) {
-  ToTimerMode();
-  State().FTimerMs = 4200;
-  Calculate([] {
-    const TCalcList& list = Frmdentaku->Calculation().List();
-    EXPECT_EQ(list.LineCount(), 1);
-    EXPECT_TRUE(list.IsPendingLine(0));
+TEST_F(CalculatorWindowTest, FirstOpeningShowsAPendingStartRowAndClosingAtOnceAnswersZero) {
+  const TCalculatorAnswer answer = Calculate([this] {
+    EXPECT_EQ(List().LineCount(), 1);
+    EXPECT_TRUE(List().IsPendingLine(0));
     EXPECT_EQ(RowTime(0), QStringLiteral("00:00:00"));
-    EXPECT_EQ(Frmdentaku->PageIndex(), 0);
-    EXPECT_EQ(TimeDisplay(), QStringLiteral("00:00:00"));
-    EXPECT_EQ(Keypad()->DisplayColour(), QColor(0, 0, 255));
+    EXPECT_FALSE(FCalculator->SecondsPageShown());
+    EXPECT_EQ(FCalculator->TimeDisplayText(), QStringLiteral("00:00:00"));
+    EXPECT_EQ(FCalculator->TimeDisplayColour(), QColor(0, 0, 255));
     EXPECT_EQ(Answer(), QStringLiteral("00:00:00 (0 sec)"));
   });
   EXPECT_TRUE(FOpened);
-  EXPECT_EQ(FContextInside, 3);
-  EXPECT_EQ(FrmCntrl->Context(), 1);
-  EXPECT_EQ(Frmdentaku->Calculation().List().LineCount(), 0);  // the zero row went at closing
-  EXPECT_EQ(FrmMain->StopWDspLbl->text(), QStringLiteral("00:00:00"));
-  EXPECT_EQ(State().FTimerMs, 0);
+  EXPECT_EQ(answer.Text, QStringLiteral("00:00:00"));
+  EXPECT_EQ(answer.Ms, 0);
+  EXPECT_EQ(List().LineCount(), 0);  // the zero row went at closing
   EXPECT_TRUE(FErrors.isEmpty());
 }
 
 // By mouse: 1:00:00 + 0:30:00 on the time page, minus 90 seconds on the seconds page, then a sign flip.
-TEST_F(CalculatorWindowTest, AddSubtractFlipAndOkSetTheTimer) {
-  ToTimerMode();
+TEST_F(CalculatorWindowTest, ByMouseAddSubtractFlipAndOk) {
   QStringList seen;
-  Calculate([&] {
-    Type("10000");
-    Frmdentaku->cxTabSheet1->PlusAddBtn->click();
-    seen << TimeDisplay() << Answer();  // 00:00:00, 01:00:00 (3600 sec)
-    Type("3000");
-    Frmdentaku->cxTabSheet1->MinusAddBtn->click();
+  const TCalculatorAnswer answer = Calculate([&] {
+    Click("1 0 0 0 0 +");
+    seen << FCalculator->TimeDisplayText() << Answer();  // 00:00:00, 01:00:00 (3600 sec)
+    Click("3 0 0 0 -");
     seen << Answer();  // 01:30:00 (5400 sec)
-    Frmdentaku->cxTabSheet1->NrKirikaeBtn2->Click();
-    Type("90");
+    Click("秒数入力 9 0");
     seen << Answer();  // 01:28:30 (5310 sec)
-    SecondsPage()->NBEql->click();
+    Click("=");
     ClickCell(2, TCalcColumn::PlusMinus);
     seen << Answer();  // 01:31:30 (5490 sec)
-    Frmdentaku->OK_Btn->click();
+    Click("OK");
   });
   EXPECT_EQ(seen, (QStringList{"00:00:00", "01:00:00 (3600 sec)", "01:30:00 (5400 sec)",
                                "01:28:30 (5310 sec)", "01:31:30 (5490 sec)"}));
-  EXPECT_EQ(FrmMain->StopWDspLbl->text(), QStringLiteral("01:31:30"));
-  EXPECT_EQ(FrmMain->StopWDspMsLbl->text(), QStringLiteral("0"));
-  EXPECT_EQ(State().FTimerMs, 5490000);
-  EXPECT_EQ(FrmCntrl->Context(), 1);
+  EXPECT_EQ(answer.Text, QStringLiteral("01:31:30"));
+  EXPECT_EQ(answer.Ms, 5490000);
+  EXPECT_TRUE(FErrors.isEmpty());
 }
 
 TEST_F(CalculatorWindowTest, SecondsPageConvertsFiveDigitsAndWritesTheCurrentRow) {
   QStringList seen;
-  Calculate([&] {
-    Frmdentaku->cxTabSheet1->NrKirikaeBtn2->Click();
-    EXPECT_EQ(Frmdentaku->PageIndex(), 1);
-    EXPECT_EQ(CaptionColour(SecondsPage()->NrKirikaeBtn1), QColor(Qt::white));
-    EXPECT_EQ(CaptionColour(Frmdentaku->cxTabSheet1->NrKirikaeBtn2), QColor(0, 0, 255));
+  const TCalculatorAnswer answer = Calculate([&] {
+    Click("秒数入力");
+    EXPECT_TRUE(FCalculator->SecondsPageShown());
+    // The switch of the page shown reads in white, the other in blue.
+    const auto* toTimePage =
+        static_cast<TPictureButton*>(NamedControl(FCalculator, QStringLiteral("時刻入力")));
+    const auto* toSecondsPage = static_cast<TPictureButton*>(
+        NamedControl(FCalculator, QStringLiteral("秒数入力"), TControlKind::HiddenKey));
+    ASSERT_TRUE(toTimePage != nullptr && toSecondsPage != nullptr);
+    EXPECT_EQ(CaptionColour(toTimePage), QColor(Qt::white));
+    EXPECT_EQ(CaptionColour(toSecondsPage), QColor(0, 0, 255));
     const auto shown = [&] {
-      seen << SecondsPage()->NBStringLbl->text() + " " + SecondsPage()->JFHr->text() + ":" +
-                  SecondsPage()->JFMn->text() + ":" + SecondsPage()->JFSc->text() + " " + RowTime(0);
+      seen << FCalculator->TypedSecondsText() + " " + FCalculator->SecondsDisplayText() + " " + RowTime(0);
     };
     Type("0");
     shown();  // 0 on "0" stays "0" and still writes the row
@@ -90,148 +82,192 @@ TEST_F(CalculatorWindowTest, SecondsPageConvertsFiveDigitsAndWritesTheCurrentRow
     shown();
     Type("999");
     shown();  // 90999
-    SecondsPage()->NBCLR->click();
+    Press({Clear});
     Type("999999");
     shown();  // the sixth digit is ignored
-    Frmdentaku->OK_Btn->click();
+    Press({Ok});
   });
   EXPECT_EQ(seen, (QStringList{"0 00:00:00 00:00:00", "90 00:01:30 00:01:30", "90999 25:16:39 25:16:39",
                                "99999 27:46:39 27:46:39"}));
-  EXPECT_EQ(FrmCntrl->AlermTimeLbl->text(), QStringLiteral("27:46:39"));  // clock mode: the target time
-  EXPECT_EQ(State().FTargetMs, 99999000);
+  EXPECT_EQ(answer.Text, QStringLiteral("27:46:39"));
+  EXPECT_EQ(answer.Ms, 99999000);
 }
 
 TEST_F(CalculatorWindowTest, TimeCellLoadsItsRowInWhiteAndTheSecondsClearRewritesIt) {
-  Calculate([] {
+  Calculate([this] {
     Type("10000");
-    Frmdentaku->cxTabSheet1->PlusAddBtn->click();
+    Press({Plus});
     Type("3000");
-    Frmdentaku->cxTabSheet1->EqlEndBtn->click();
+    Press({Equals});
     ClickCell(0, TCalcColumn::Time);
-    EXPECT_EQ(TimeDisplay(), QStringLiteral("01:00:00"));
-    EXPECT_EQ(Keypad()->DisplayColour(), QColor(Qt::white));
-    EXPECT_EQ(Frmdentaku->Calculation().List().Cursor(), 0);
+    EXPECT_EQ(FCalculator->TimeDisplayText(), QStringLiteral("01:00:00"));
+    EXPECT_EQ(FCalculator->TimeDisplayColour(), QColor(Qt::white));
+    EXPECT_EQ(List().Cursor(), 0);
     Type("5");  // the loaded row takes the keypad's changes: the digits shift left
     EXPECT_EQ(RowTime(0), QStringLiteral("10:00:05"));
-    Frmdentaku->cxTabSheet1->NrKirikaeBtn2->Click();
-    SecondsPage()->NBCLR->click();
+    Press({SecondsPage, Clear});
     EXPECT_EQ(RowTime(0), QStringLiteral("00:00:00"));
     EXPECT_EQ(Answer(), QStringLiteral("00:30:00 (1800 sec)"));
     // The keyboard's arrows move the cursor as the mouse does.
-    Frmdentaku->EventTmGrid->setFocus();
-    QTest::keyClick(Frmdentaku->EventTmGrid, Qt::Key_Down);
-    EXPECT_EQ(Frmdentaku->Calculation().List().Cursor(), 1);
+    ListView()->setFocus();
+    QTest::keyClick(ListView(), Qt::Key_Down);
+    EXPECT_EQ(List().Cursor(), 1);
   });
+  EXPECT_TRUE(FErrors.isEmpty());
 }
 
 TEST_F(CalculatorWindowTest, RowKeysAddDeleteAndClear) {
-  Calculate([] {
+  Calculate([this] {
     Type("42");
-    Frmdentaku->cxTabSheet1->NrKirikaeBtn2->Click();
-    Frmdentaku->SigAddBtn->Click();  // a plus row, the time page shown, not recomputed
-    EXPECT_EQ(Frmdentaku->PageIndex(), 0);
-    EXPECT_EQ(Frmdentaku->Calculation().List().Line(1).SubTotal, QStringLiteral("(00:00:00)"));
+    Press({SecondsPage});
+    Click("行追加");  // a plus row, the time page shown, not recomputed
+    EXPECT_FALSE(FCalculator->SecondsPageShown());
+    EXPECT_EQ(List().Line(1).SubTotal, QStringLiteral("(00:00:00)"));
     Type("8");
     EXPECT_EQ(Answer(), QStringLiteral("00:00:50 (50 sec)"));
-    Frmdentaku->SigDelBtn->Click();
+    Click("行削除");
     EXPECT_EQ(Answer(), QStringLiteral("00:00:42 (42 sec)"));
-    Frmdentaku->cxTabSheet1->NrKirikaeBtn2->Click();
-    Frmdentaku->DeleteListBtn->Click();
-    EXPECT_EQ(Frmdentaku->Calculation().List().LineCount(), 1);
-    EXPECT_EQ(Frmdentaku->Calculation().List().RowCount(), 1);
+    Press({SecondsPage});
+    Click("クリア");
+    EXPECT_EQ(List().LineCount(), 1);
+    EXPECT_EQ(List().RowCount(), 1);
     EXPECT_EQ(RowTime(0), QStringLiteral("00:00:00"));
-    EXPECT_EQ(Frmdentaku->PageIndex(), 0);
-    EXPECT_EQ(TimeDisplay(), QStringLiteral("00:00:00"));
-    EXPECT_EQ(Keypad()->DisplayColour(), QColor(0, 0, 255));
+    EXPECT_FALSE(FCalculator->SecondsPageShown());
+    EXPECT_EQ(FCalculator->TimeDisplayText(), QStringLiteral("00:00:00"));
+    EXPECT_EQ(FCalculator->TimeDisplayColour(), QColor(0, 0, 255));
     EXPECT_EQ(Answer(), QStringLiteral("00:00:00 (0 sec)"));
   });
+  EXPECT_TRUE(FErrors.isEmpty());
 }
 
 TEST_F(CalculatorWindowTest, ReopeningKeepsTwoRowsAndStartsOneRowAfresh) {
-  Calculate([] { Type("10000"); });  // closed with the close box
-  EXPECT_EQ(FrmCntrl->AlermTimeLbl->text(), QStringLiteral("01:00:00"));
-  State().FTargetMs = 0;
+  EXPECT_EQ(Calculate([this] { Type("10000"); }).Text, QStringLiteral("01:00:00"));  // the close box
   QString inside;
-  Calculate([&] {
+  const TCalculatorAnswer again = Calculate([&] {
     inside = RowTime(0) + " " + Answer();  // the row is new, the answer is the last one
   });
   EXPECT_EQ(inside, QStringLiteral("00:00:00 01:00:00 (3600 sec)"));
-  EXPECT_EQ(State().FTargetMs, 3600000);
+  EXPECT_EQ(again.Ms, 3600000);
 
-  Calculate([] {
+  Calculate([this] {
     Type("10000");
-    Frmdentaku->cxTabSheet1->PlusAddBtn->click();
+    Press({Plus});
     Type("3000");
   });
-  Calculate([&] {
-    EXPECT_EQ(Frmdentaku->Calculation().List().LineCount(), 2);
+  const TCalculatorAnswer kept = Calculate([this] {
+    EXPECT_EQ(List().LineCount(), 2);
     EXPECT_EQ(Answer(), QStringLiteral("01:30:00 (5400 sec)"));
     Type("1");  // the last row is rewritten from the display as it was left: 00:30:00 shifts left
     EXPECT_EQ(RowTime(1), QStringLiteral("03:00:01"));
   });
-  EXPECT_EQ(FrmCntrl->AlermTimeLbl->text(), QStringLiteral("04:00:01"));
+  EXPECT_EQ(kept.Text, QStringLiteral("04:00:01"));
+  EXPECT_EQ(kept.Ms, 14401000);
 }
 
-TEST_F(CalculatorWindowTest, NegativeAnswerGivesZeroInEitherMode) {
-  for (const bool timerMode : {false, true}) {
-    if (timerMode) {
-      ToTimerMode();
-    }
-    State().FTimerMs = State().FTargetMs = 777;
-    Calculate([] {
-      Frmdentaku->DeleteListBtn->Click();  // whatever the round before left
-      Frmdentaku->cxTabSheet1->MinusAddBtn->click();
-      Type("130");
-      Frmdentaku->cxTabSheet1->EqlEndBtn->click();
-      EXPECT_EQ(Answer(), QStringLiteral("-00:01:30 (-90 sec)"));
-    });
-    QLabel* const shown = timerMode ? FrmMain->StopWDspLbl : FrmCntrl->AlermTimeLbl;
-    EXPECT_EQ(shown->text(), QStringLiteral("00:00:00")) << timerMode;
-    EXPECT_EQ(timerMode ? State().FTimerMs : State().FTargetMs, 0) << timerMode;
-    EXPECT_EQ(timerMode ? State().FTargetMs : State().FTimerMs, 777) << timerMode;
-  }
-}
-
-TEST_F(CalculatorWindowTest, HundredHoursGoToTheTimerWholeAndTimeSetThenFails) {
-  ToTimerMode();
-  Calculate([] {
-    Type("999999");
-    Frmdentaku->OK_Btn->click();
+// The answer goes back as shown, a sign and three hour digits included, with its whole value.
+TEST_F(CalculatorWindowTest, NegativeAndHundredHourAnswersGoBackAsShown) {
+  const TCalculatorAnswer negative = Calculate([this] {
+    Press({Minus});
+    Type("130");
+    Press({Equals});
+    EXPECT_EQ(Answer(), QStringLiteral("-00:01:30 (-90 sec)"));
   });
-  EXPECT_EQ(FrmMain->StopWDspLbl->text(), QStringLiteral("100:40:39"));
-  EXPECT_EQ(State().FTimerMs, 362439000);
-  QTest::mouseClick(FrmCntrl->AtimerTmSetBtn, Qt::LeftButton);  // the click is where the failure is shown
-  EXPECT_EQ(FErrors, QStringList{QStringLiteral("':4' is not a valid integer value")});
-  EXPECT_FALSE(FrmTimeSpin->isVisible());
-  EXPECT_EQ(FrmMain->StopWDspLbl->text(), QStringLiteral("100:40:39"));
-  EXPECT_EQ(State().FTimerMs, 362439000);
+  EXPECT_EQ(negative.Text, QStringLiteral("-00:01:30"));
+  EXPECT_EQ(negative.Ms, -90000);
+  const TCalculatorAnswer hundred = Calculate([this] {
+    Press({ClearList});
+    Type("999999");
+    Press({Ok});
+  });
+  EXPECT_EQ(hundred.Text, QStringLiteral("100:40:39"));
+  EXPECT_EQ(hundred.Ms, 362439000);
 }
 
 TEST_F(CalculatorWindowTest, KeyboardDigitsPressTheKeysOfThePageShown) {
-  Calculate([] {
+  const TCalculatorAnswer answer = Calculate([this] {
     // Typed while the list has the focus: it passes what it does not use on to the window.
-    Frmdentaku->EventTmGrid->setFocus();
-    QTest::keyClicks(Frmdentaku->EventTmGrid, QStringLiteral("130+5="));
+    ListView()->setFocus();
+    QTest::keyClicks(ListView(), QStringLiteral("130+5="));
     EXPECT_EQ(Answer(), QStringLiteral("00:01:35 (95 sec)"));
     // The seconds page's "-" commits its own display, 0 so far, into the current row.
-    Frmdentaku->cxTabSheet1->NrKirikaeBtn2->Click();
-    QTest::keyClicks(Frmdentaku, QStringLiteral("-25"));
-    QTest::keyClick(Frmdentaku, Qt::Key_Return);
+    Press({SecondsPage});
+    QTest::keyClicks(FCalculator, QStringLiteral("-25"));
+    QTest::keyClick(FCalculator, Qt::Key_Return);
     EXPECT_EQ(Answer(), QStringLiteral("00:01:05 (65 sec)"));
-    QTest::keyClick(Frmdentaku, Qt::Key_Escape);  // closes, as the close box does
-    EXPECT_FALSE(Frmdentaku->isVisible());
+    QTest::keyClick(FCalculator, Qt::Key_Escape);  // closes, as the close box does
+    EXPECT_FALSE(FCalculator->isVisible());
   });
-  EXPECT_EQ(FrmCntrl->AlermTimeLbl->text(), QStringLiteral("00:01:05"));
+  EXPECT_EQ(answer.Text, QStringLiteral("00:01:05"));
+}
+
+// What the hot keys press: the keys of the page shown, each only while enabled, but the hidden "<" and
+// ">" whatever the page and their enabled flags.
+TEST_F(CalculatorWindowTest, PressKeyFollowsThePageShownAndTheEnabledKeys) {
+  FClock.SetTime(7, 8, 9);
+  const TCalculatorAnswer answer = Calculate([this] {
+    // Time page: NOW takes the time of day, C clears, "=" recomputes.
+    Press({Now});
+    EXPECT_EQ(FCalculator->TimeDisplayText(), QStringLiteral("07:08:09"));
+    Press({Clear});
+    Type("42");
+    Press({Equals});
+    EXPECT_EQ(Answer(), QStringLiteral("00:00:42 (42 sec)"));
+    // Seconds page: NOW does nothing, C is its own, "+" stores the row at once.
+    Press({SecondsPage});
+    Type("7");
+    Press({Now});
+    EXPECT_EQ(FCalculator->TypedSecondsText(), QStringLiteral("7"));
+    EXPECT_EQ(RowTime(0), QStringLiteral("00:00:07"));
+    Press({Clear});
+    EXPECT_EQ(FCalculator->TypedSecondsText(), QStringLiteral("0"));
+    Press({Plus});
+    EXPECT_EQ(List().RowCount(), 2);
+    // A disabled key is not pressed.
+    QWidget* five = NamedControl(FCalculator, QStringLiteral("5"));
+    ASSERT_NE(five, nullptr);
+    five->setEnabled(false);
+    Type("5");
+    EXPECT_EQ(FCalculator->TypedSecondsText(), QStringLiteral("0"));
+    five->setEnabled(true);
+    // "<" clears the list from either page, also while it is disabled.
+    QWidget* clearList = NamedControl(FCalculator, QStringLiteral("<"), TControlKind::HiddenKey);
+    ASSERT_NE(clearList, nullptr);
+    clearList->setEnabled(false);
+    Press({ClearList});
+    EXPECT_FALSE(FCalculator->SecondsPageShown());
+    EXPECT_EQ(List().LineCount(), 1);
+    EXPECT_EQ(Answer(), QStringLiteral("00:00:00 (0 sec)"));
+    // ">" shows the seconds page though it is disabled after every reset.
+    QWidget* secondsPage = NamedControl(FCalculator, QStringLiteral(">"), TControlKind::HiddenKey);
+    ASSERT_NE(secondsPage, nullptr);
+    EXPECT_FALSE(secondsPage->isEnabled());
+    Press({SecondsPage});
+    EXPECT_TRUE(FCalculator->SecondsPageShown());
+    Type("9");
+    Press({Equals});  // the seconds page's "="
+    EXPECT_EQ(Answer(), QStringLiteral("00:00:09 (9 sec)"));
+    // OK only while enabled.
+    QWidget* ok = NamedControl(FCalculator, QStringLiteral("OK"));
+    ASSERT_NE(ok, nullptr);
+    ok->setEnabled(false);
+    Press({Ok});
+    EXPECT_TRUE(FCalculator->isVisible());
+    ok->setEnabled(true);
+    Press({Ok});
+    EXPECT_FALSE(FCalculator->isVisible());
+  });
+  EXPECT_EQ(answer.Text, QStringLiteral("00:00:09"));
+  EXPECT_TRUE(FErrors.isEmpty());
 }
 
 // A screen reader reads every label and every line of the list with its current text.
 TEST_F(CalculatorWindowTest, LabelsAndLinesReachAssistiveTechnology) {
-  Calculate([] {
+  Calculate([this] {
     Type("10000");
-    Frmdentaku->cxTabSheet1->PlusAddBtn->click();
+    Press({Plus});
     Type("3000");
-    Frmdentaku->cxTabSheet1->EqlEndBtn->click();
-    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(Frmdentaku->EventTmGrid);
+    Press({Equals});
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(ListView());
     ASSERT_NE(table, nullptr);
     QAccessibleTableInterface* cells = table->tableInterface();
     ASSERT_NE(cells, nullptr);
@@ -248,31 +284,25 @@ TEST_F(CalculatorWindowTest, LabelsAndLinesReachAssistiveTechnology) {
     EXPECT_EQ(cells->columnDescription(2), QStringLiteral("Sub Total"));
     EXPECT_EQ(cells->rowDescription(1), QStringLiteral("current"));
 
-    const std::pair<QWidget*, QString> named[] = {
-        {Frmdentaku->AnsLabel, "01:30:00"},
-        {Frmdentaku->AnsSecLbl, "(5400 sec)"},
-        {Frmdentaku->AnsTitleLbl, "ANS"},
-        {SecondsPage()->NBStringLbl, "0"},
-        {SecondsPage()->JFHr, "00"},
-        {SecondsPage()->CaptionLbl, "字分秒換算"},
-        {Frmdentaku->cxTabSheet1->TitleLbl, "時刻入力"},
-        {Frmdentaku->DeleteListBtn, "クリア"},
-        {Frmdentaku->SigDelBtn, "行削除"},
-        {Frmdentaku->SigAddBtn, "行追加"},
-        {Frmdentaku->cxTabSheet1->NrKirikaeBtn2, "秒数入力"},
-        {Frmdentaku->OK_Btn, "OK"},
-    };
-    for (const auto& [widget, name] : named) {
-      QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
-      ASSERT_NE(face, nullptr) << name.toStdString();
-      EXPECT_EQ(face->text(QAccessible::Name), name);
+    // Each is found by the text it shows now (NamedControl fails the test when it is not).
+    for (const char* label : {"01:30:00", "(5400 sec)", "ANS", "時刻入力"}) {
+      EXPECT_NE(NamedControl(FCalculator, QString::fromUtf8(label), TControlKind::Label), nullptr);
+    }
+    for (const char* key : {"クリア", "行削除", "行追加", "秒数入力", "OK", "+", "-", "=", "C", "NOW", "7"}) {
+      EXPECT_NE(NamedControl(FCalculator, QString::fromUtf8(key)), nullptr);
+    }
+    Press({SecondsPage});
+    Type("3725");
+    for (const char* label : {"3725", "01", "02", "05", "字分秒換算", "秒数入力"}) {
+      EXPECT_NE(NamedControl(FCalculator, QString::fromUtf8(label), TControlKind::Label), nullptr);
     }
   });
 }
 
 TEST_F(CalculatorWindowTest, ListViewLooksAsDesigned) {
-  Calculate([] {
-    const TCalcListView* view = Frmdentaku->EventTmGrid;
+  Calculate([this] {
+    const auto* view = FCalculator->findChild<QTableView*>();
+    ASSERT_NE(view, nullptr);
     const int widths[] = {view->columnWidth(0), view->columnWidth(1), view->columnWidth(2)};
     EXPECT_EQ(widths[0] + widths[1] + widths[2], view->viewport()->width());
     EXPECT_NEAR(widths[1] * 1.0 / widths[0], 252.0 / 56, 0.15);
@@ -284,10 +314,36 @@ TEST_F(CalculatorWindowTest, ListViewLooksAsDesigned) {
     EXPECT_FALSE(view->isSortingEnabled());
     // The selection keeps its colour without the focus.
     EXPECT_EQ(view->palette().color(QPalette::Inactive, QPalette::Highlight), QColor(0x70, 0xB1, 0xEB));
-    EXPECT_EQ(Frmdentaku->size(), TFrmdentaku::kClientSize);
-    EXPECT_EQ(Frmdentaku->windowTitle(), QStringLiteral("時間電卓"));
-    EXPECT_EQ(Frmdentaku->cxPageControl1->height(), 480);
+    // No tab strip: the pages take the page area alone.
+    const auto* pages = FCalculator->findChild<QStackedWidget*>();
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->height(), 480);
   });
+}
+
+TEST_F(CalculatorWindowTest, FixedToolWindowWithACloseBoxMadeAtItsFirstShowing) {
+  const Qt::WindowFlags flags = FCalculator->windowFlags();
+  EXPECT_EQ(FCalculator->windowTitle(), QStringLiteral("時間電卓"));
+  EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
+  EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowMinMaxButtonsHint);
+  EXPECT_EQ(FCalculator->size(), TCalculatorWindow::kClientSize);
+  EXPECT_EQ(FCalculator->minimumSize(), FCalculator->maximumSize());  // not resizable
+  EXPECT_EQ(FCalculator->parentWidget(), &FOwner);
+  EXPECT_EQ(FCalculator->pos(), QPoint(0, 0));  // no place in the settings file
+  // Its controls, and the fonts they measure, come with its first showing; until then no key is pressed.
+  EXPECT_TRUE(FCalculator->findChildren<QWidget*>().isEmpty());
+  EXPECT_FALSE(FCalculator->SecondsPageShown());
+  Press({SecondsPage, Digit1});
+  EXPECT_TRUE(FCalculator->findChildren<QWidget*>().isEmpty());
+  EXPECT_EQ(Calculate([] {}).Text, QStringLiteral("00:00:00"));
+  EXPECT_FALSE(FCalculator->findChildren<QWidget*>().isEmpty());
+
+  // The place comes from the settings file, read when the calculator is made.
+  FDir.WriteSettings("[WATCH]\nFormDentLeft=50\nFormDentTop=60\n");
+  const auto placed = std::make_unique<TCalculatorWindow>(&FOwner);
+  EXPECT_EQ(placed->pos(), QPoint(50, 60));
 }
 
 }  // namespace

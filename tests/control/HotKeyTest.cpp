@@ -28,7 +28,7 @@ class HotKeyTest : public TAppFixture {
  protected:
   HotKeyTest() {
     FPreviousReport = SetActionErrorReport([this](const QString& message) { FErrors << message; });
-    Editor().SetLocalClock(&FClock);
+    Editor().SetLocalClock(FClock);
   }
   ~HotKeyTest() override { SetActionErrorReport(FPreviousReport); }
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "FakeLocalClock.h"
-#include "KeypadDisplay.h"
 #include "QtPrinters.h"
 #include "widgets/Lamp.h"
 #include "widgets/TimeSpinner.h"
@@ -17,22 +16,28 @@
 namespace {
 
 TEST(EntryRulesTest, StepKeysWrapWithinTheirColumn) {
+  using enum TStepKey;
   struct TCase {
-    int Key;
+    TStepKey Key;
     int Value;
     int Expected;
   };
   const TCase cases[] = {
-      {1, 21, 2}, {1, 18, 23}, {1, 0, 5},  {1, 19, 0},   // +5H
-      {2, 3, 22}, {2, 5, 0},   {2, 4, 23}, {2, 23, 18},  // -5H
-      {3, 55, 5}, {3, 49, 59}, {3, 50, 0},               // +10M
-      {4, 9, 59}, {4, 10, 0},  {4, 0, 50},               // -10M
-      {5, 55, 5}, {5, 0, 10},                            // +10S
-      {6, 5, 55}, {6, 59, 49},                           // -10S
+      {AddFiveHours, 21, 2},       {AddFiveHours, 18, 23},      {AddFiveHours, 0, 5},
+      {AddFiveHours, 19, 0},       {SubtractFiveHours, 3, 22},  {SubtractFiveHours, 5, 0},
+      {SubtractFiveHours, 4, 23},  {SubtractFiveHours, 23, 18}, {AddTenMinutes, 55, 5},
+      {AddTenMinutes, 49, 59},     {AddTenMinutes, 50, 0},      {SubtractTenMinutes, 9, 59},
+      {SubtractTenMinutes, 10, 0}, {SubtractTenMinutes, 0, 50}, {AddTenSeconds, 55, 5},
+      {AddTenSeconds, 0, 10},      {SubtractTenSeconds, 5, 55}, {SubtractTenSeconds, 59, 49},
   };
   for (const TCase& c : cases) {
-    EXPECT_EQ(StepValue(c.Key, c.Value), c.Expected) << "key " << c.Key << " at " << c.Value;
+    EXPECT_EQ(StepValue(c.Key, c.Value), c.Expected)
+        << "key " << static_cast<int>(c.Key) << " at " << c.Value;
   }
+  // Each steps its own column: hours, minutes, seconds.
+  EXPECT_EQ(StepRule(SubtractFiveHours).Column, 0);
+  EXPECT_EQ(StepRule(AddTenMinutes).Column, 1);
+  EXPECT_EQ(StepRule(SubtractTenSeconds).Column, 2);
 }
 
 TEST(EntryRulesTest, TypedDigitRemovesByCountInTheEditorAndAlwaysTheFirstInTheCalculator) {
@@ -44,32 +49,45 @@ TEST(EntryRulesTest, TypedDigitRemovesByCountInTheEditorAndAlwaysTheFirstInTheCa
   EXPECT_EQ(RemovedPosition(TKeypadFlavour::Editor, INT32_MAX), 1);
 }
 
+// The controls of a type inside Parent, in the order they were made. (The controls' classes have no
+// meta-object of their own: findChildren would take any widget for them.)
+template <class TControl>
+QList<TControl*> ControlsOfType(const QWidget* Parent) {
+  QList<TControl*> found;
+  for (QWidget* child : Parent->findChildren<QWidget*>()) {
+    if (auto* control = dynamic_cast<TControl*>(child)) {
+      found << control;
+    }
+  }
+  return found;
+}
+
 class KeypadTest : public ::testing::Test {
  protected:
   explicit KeypadTest(TKeypadFlavour flavour = TKeypadFlavour::Editor)
       : FKeypad(new TTimeKeypad(
             flavour, flavour == TKeypadFlavour::Editor ? EditorKeypadLayout() : CalculatorKeypadLayout(),
             &FHost)) {
-    FKeypad->SetLocalClock(&FClock);
+    FKeypad->SetLocalClock(FClock);
     FKeypad->OnEntryChanged = [this] { ++FRowUpdates; };
     FKeypad->ResetEntryCursor();
+    FSpinner = ControlsOfType<TTimeSpinner>(FKeypad).value(0);
   }
 
-  QString Display() const { return KeypadDisplay(*FKeypad); }
-  std::vector<int> Spinner() const {
-    return {FKeypad->TimeSpinner->Value(0), FKeypad->TimeSpinner->Value(1), FKeypad->TimeSpinner->Value(2)};
-  }
+  QString Display() const { return FKeypad->DisplayText(); }
+  std::vector<int> Spinner() const { return {FSpinner->Value(0), FSpinner->Value(1), FSpinner->Value(2)}; }
   void Type(int digit) { FKeypad->DigitKey(digit)->click(); }
+  void Step(TStepKey key) { FKeypad->StepKey(key)->click(); }
   // A fresh entry on a given display, as the editor starts every showing.
   void Reset(int hour, int minute, int second) {
     FKeypad->PresetTime(hour, minute, second, Qt::white);
     FKeypad->ResetEntryCursor();
-    FKeypad->SetNextDigit(1);
   }
 
   QWidget FHost;
-  TTimeKeypad* FKeypad;
   TFakeLocalClock FClock;
+  TTimeKeypad* FKeypad;
+  TTimeSpinner* FSpinner = nullptr;
   int FRowUpdates = 0;
 };
 
@@ -130,67 +148,75 @@ TEST_F(KeypadTest, DigitsFillFromTheRightAndTheSpinnerTakesOnlyWhatFitsItsRange)
 TEST_F(KeypadTest, SpinnerMoveBetweenDigitsKeepsTheCount) {
   Reset(12, 34, 56);
   Type(7);
-  FKeypad->TimeSpinner->Turn(0, 3);
+  FSpinner->Turn(0, 3);
   EXPECT_EQ(Display(), QStringLiteral("15:34:57"));
   Type(8);
   EXPECT_EQ(Display(), QStringLiteral("15:34:78"));
-  EXPECT_EQ(FKeypad->NextDigit(), 3);
+  Type(9);  // the third digit typed: it fills the third position from the right
+  EXPECT_EQ(Display(), QStringLiteral("15:37:89"));
 }
 
 TEST_F(KeypadTest, StepKeyReadsTheSpinnerNotTheDisplay) {
   Reset(12, 34, 0);
   FKeypad->PresetTime(12, 78, 0, Qt::white);  // 78 minutes is out of range: the spinner stays at 34
   ASSERT_EQ(Spinner(), (std::vector<int>{12, 34, 0}));
-  FKeypad->SpnAddBtn3->click();
+  Step(TStepKey::AddTenMinutes);
   EXPECT_EQ(Display(), QStringLiteral("12:44:00"));
   // No carry: the hours stay when the minutes wrap.
-  Reset(7, 55, 0);
-  FKeypad->SpnAddBtn3->click();
-  EXPECT_EQ(Display(), QStringLiteral("07:05:00"));
-  EXPECT_EQ(FKeypad->NextDigit(), 1);
+  Reset(7, 55, 12);
+  Step(TStepKey::AddTenMinutes);
+  EXPECT_EQ(Display(), QStringLiteral("07:05:12"));
+  // A step leaves the count of typed digits alone: the next digit is still the first.
+  Type(3);
+  EXPECT_EQ(Display(), QStringLiteral("07:05:13"));
 }
 
 TEST_F(KeypadTest, ClearAndNowKeepTheColourAndRestartTheCount) {
   Reset(12, 34, 56);
   FKeypad->PresetTime(12, 34, 56, Qt::red);
   Type(1);
-  FKeypad->ClearBtn->click();
+  FKeypad->ClearKey()->click();
   EXPECT_EQ(Display(), QStringLiteral("00:00:00"));
   EXPECT_EQ(FKeypad->DisplayColour(), QColor(Qt::red));
-  EXPECT_EQ(FKeypad->ColnLed2->palette().color(QPalette::WindowText), QColor(Qt::red));
+  for (const QLabel* field : FKeypad->findChildren<QLabel*>()) {  // the colons too
+    EXPECT_EQ(field->palette().color(QPalette::WindowText), QColor(Qt::red)) << field->text().toStdString();
+  }
   EXPECT_EQ(Spinner(), (std::vector<int>{0, 0, 0}));
-  EXPECT_EQ(FKeypad->NextDigit(), 1);
 
   Type(1);
   FClock.SetTime(7, 8, 9);
-  FKeypad->NowBtn->click();
+  FKeypad->NowKey()->click();
   EXPECT_EQ(Display(), QStringLiteral("07:08:09"));
   EXPECT_EQ(Spinner(), (std::vector<int>{7, 8, 9}));
   EXPECT_EQ(FKeypad->DisplayColour(), QColor(Qt::red));
-  EXPECT_EQ(FKeypad->NextDigit(), 1);
+  Type(5);  // the first digit again: it replaces the last position alone
+  EXPECT_EQ(Display(), QStringLiteral("07:08:05"));
 }
 
 TEST_F(KeypadTest, ResetLightsTheLastLampAndDisablesOnlyTheForwardKey) {
-  const TLamp* lamps[] = {FKeypad->CurInpLed1, FKeypad->CurInpLed2, FKeypad->CurInpLed3,
-                          FKeypad->CurInpLed4, FKeypad->CurInpLed5, FKeypad->CurInpLed6};
+  const QList<TLamp*> lamps = ControlsOfType<TLamp>(FKeypad);  // left to right
+  ASSERT_EQ(lamps.size(), 6);
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(lamps[i]->Enabled(), i == 5) << "lamp " << i + 1;
   }
-  for (int i = 0; i < 12; ++i) {
-    EXPECT_EQ(FKeypad->DigitKey(i)->isEnabled(), i != 11) << FKeypad->DigitKey(i)->Caption().toStdString();
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_TRUE(FKeypad->DigitKey(i)->isEnabled()) << i;
   }
-  EXPECT_FALSE(FKeypad->IB10->isVisibleTo(&FHost));
-  EXPECT_FALSE(FKeypad->IB11->isVisibleTo(&FHost));
+  EXPECT_TRUE(FKeypad->ClearListKey()->isEnabled());
+  EXPECT_FALSE(FKeypad->SecondsPageKey()->isEnabled());
+  EXPECT_FALSE(FKeypad->ClearListKey()->isVisibleTo(&FHost));
+  EXPECT_FALSE(FKeypad->SecondsPageKey()->isVisibleTo(&FHost));
 }
 
 TEST_F(KeypadTest, HiddenKeysDoNothingInTheEditor) {
   Reset(12, 34, 56);
   Type(7);
-  FKeypad->IB10->Click();
-  FKeypad->IB11->Click();
+  FKeypad->ClearListKey()->Click();
+  FKeypad->SecondsPageKey()->Click();
   EXPECT_EQ(Display(), QStringLiteral("12:34:57"));
   EXPECT_EQ(Spinner(), (std::vector<int>{12, 34, 57}));
-  EXPECT_EQ(FKeypad->NextDigit(), 2);
+  Type(8);  // still the second digit
+  EXPECT_EQ(Display(), QStringLiteral("12:34:78"));
 }
 
 TEST_F(CalculatorKeypadTest, EveryDigitShiftsTheWholeEntryLeft) {
@@ -202,10 +228,10 @@ TEST_F(CalculatorKeypadTest, EveryDigitShiftsTheWholeEntryLeft) {
 TEST_F(CalculatorKeypadTest, NowWritesTheFieldsAloneAndTheNextStepStartsFromTheSpinner) {
   FKeypad->PresetTime(1, 2, 3, Qt::blue);
   FClock.SetTime(7, 8, 9);
-  FKeypad->NowBtn->click();
+  FKeypad->NowKey()->click();
   EXPECT_EQ(Display(), QStringLiteral("07:08:09"));
   EXPECT_EQ(Spinner(), (std::vector<int>{1, 2, 3}));
-  FKeypad->SpnAddBtn5->click();
+  Step(TStepKey::AddTenSeconds);
   EXPECT_EQ(Display(), QStringLiteral("07:08:13"));
 }
 
@@ -215,13 +241,13 @@ TEST_F(CalculatorKeypadTest, EveryChangeUpdatesTheRowAndTheHiddenKeysReachTheLis
   FKeypad->OnClearList = [&] { ++clears; };
   FKeypad->OnSecondsPage = [&] { ++pages; };
   Type(4);
-  FKeypad->SpnAddBtn1->click();
-  FKeypad->TimeSpinner->Turn(2, 1);
-  FKeypad->ClearBtn->click();
-  FKeypad->NowBtn->click();
+  Step(TStepKey::AddFiveHours);
+  FSpinner->Turn(2, 1);
+  FKeypad->ClearKey()->click();
+  FKeypad->NowKey()->click();
   EXPECT_EQ(FRowUpdates, 5);
-  FKeypad->IB10->Click();
-  FKeypad->IB11->Click();  // disabled, but the hot key clicks it all the same
+  FKeypad->ClearListKey()->Click();
+  FKeypad->SecondsPageKey()->Click();  // disabled, but the hot key clicks it all the same
   EXPECT_EQ(clears, 1);
   EXPECT_EQ(pages, 1);
   EXPECT_EQ(FRowUpdates, 5);
