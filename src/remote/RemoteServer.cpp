@@ -11,6 +11,15 @@
 #include "remote/RemoteCommand.h"
 #include "remote/RemoteControl.h"
 
+namespace {
+
+// The one answer to a request line longer than the clock reads.
+QByteArray TooLong() {
+  return RemoteErrorAnswer(QStringLiteral("request longer than %1 bytes").arg(kRemoteMaxRequest));
+}
+
+}  // namespace
+
 TRemoteServer::TRemoteServer(TRemoteControl& Control) : TRemoteServer(Control, TLimits{}) {
 }
 
@@ -74,19 +83,18 @@ void TRemoteServer::Read(QLocalSocket* Socket) {
   }
   if (!Socket->canReadLine()) {
     if (Socket->bytesAvailable() > kRemoteMaxRequest + 1) {
-      Answer(Socket,
-             RemoteErrorAnswer(QStringLiteral("request longer than %1 bytes").arg(kRemoteMaxRequest)));
+      Answer(Socket, TooLong());
     }
     return;
   }
   QByteArray line = Socket->readLine(kRemoteMaxRequest + 2);
   if (!line.endsWith('\n')) {
-    Answer(Socket, RemoteErrorAnswer(QStringLiteral("request longer than %1 bytes").arg(kRemoteMaxRequest)));
+    Answer(Socket, TooLong());
     return;
   }
   line.chop(line.endsWith("\r\n") ? 2 : 1);
   if (line.size() > kRemoteMaxRequest) {
-    Answer(Socket, RemoteErrorAnswer(QStringLiteral("request longer than %1 bytes").arg(kRemoteMaxRequest)));
+    Answer(Socket, TooLong());
     return;
   }
   QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
