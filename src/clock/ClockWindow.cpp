@@ -186,8 +186,9 @@ void TClockWindow::ShowModel(TClockFields Fields) {
 void TClockWindow::ShowMode() {
   const bool timerMode = FModel.Mode() == TClockMode::Timer;
   const bool remaining = FModel.RemainingMode() != TRemainingMode::Off;
-  for (QWidget* clockText : {FTimeOfDay, FWeekday, FDate}) {
-    clockText->setVisible(!timerMode && !(remaining && clockText != FTimeOfDay));
+  FTimeOfDay->setVisible(!timerMode);
+  for (QWidget* dateText : {FWeekday, FDate}) {
+    dateText->setVisible(!timerMode && !remaining);  // the remaining time shows in their place
   }
   for (QWidget* timerText : {FSmallTimeOfDay, FTimerHms, FTimerTenths}) {
     timerText->setVisible(timerMode);

@@ -152,12 +152,19 @@ void TClockOperations::Perform(TOperation Operation, const TTimeValue& Value) {
   }
 }
 
+// A tool is opened only from a mode's operation, never from inside another tool: when it closes, the
+// keys go back to the mode.
+template <class TShow>
+auto TClockOperations::WhileOpen(TOpenTool Tool, TShow Show) {
+  FModel.SetOpenTool(Tool);
+  const TFinally closed([this] { FModel.SetOpenTool(TOpenTool::None); });
+  return Show();
+}
+
 std::optional<TTimeValue> TClockOperations::EditTime(const QString& Shown) {
   const THmsFields preset = ReadTimeText(Shown);
-  const TOpenTool before = FModel.OpenTool();
-  FModel.SetOpenTool(TOpenTool::TimeEditor);
-  const TFinally restore([this, before] { FModel.SetOpenTool(before); });
-  const std::optional<THmsFields> edited = FEditor.Edit(preset);
+  const std::optional<THmsFields> edited =
+      WhileOpen(TOpenTool::TimeEditor, [&] { return FEditor.Edit(preset); });
   if (!edited) {
     return std::nullopt;  // closed other than by OK: nothing was chosen
   }
@@ -169,13 +176,8 @@ std::optional<TTimeValue> TClockOperations::EditTime(const QString& Shown) {
 // text shows as it stands (three hour digits from 100 hours on) with the calculator's own 64-bit value.
 void TClockOperations::Calculate() {
   const bool timerMode = FModel.Mode() == TClockMode::Timer;
-  const TOpenTool before = FModel.OpenTool();
-  TCalculatorAnswer answer;
-  {
-    FModel.SetOpenTool(TOpenTool::Calculator);
-    const TFinally restore([this, before] { FModel.SetOpenTool(before); });
-    answer = FCalculator.Calculate();
-  }
+  const TCalculatorAnswer answer =
+      WhileOpen(TOpenTool::Calculator, [this] { return FCalculator.Calculate(); });
   const TTimeValue value =
       answer.Ms < 0 ? TTimeValue{QStringLiteral("00:00:00"), 0} : TTimeValue{answer.Text, answer.Ms};
   if (timerMode) {

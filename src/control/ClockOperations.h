@@ -8,6 +8,7 @@
 
 class TCalculatorWindow;
 class TClockModel;
+enum class TOpenTool;
 class TStandbyInput;
 class TTimeEditor;
 
@@ -61,6 +62,9 @@ class TClockOperations final : public QObject {
 
  private:
   void Perform(TOperation Operation, const TTimeValue& Value);
+  // Shows a tool modally; the hot keys press its keys meanwhile.
+  template <class TShow>
+  auto WhileOpen(TOpenTool Tool, TShow Show);
   // The time editor preset from Shown ("hh:mm:ss", which fails with EConvertError before the editor
   // opens when it does not read so); the time confirmed by OK.
   std::optional<TTimeValue> EditTime(const QString& Shown);

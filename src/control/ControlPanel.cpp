@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include <functional>
+#include <type_traits>
 
 #include "assets/PanelPictures.h"
 #include "control/StandbyInput.h"
@@ -111,9 +112,13 @@ void TControlPanel::closeEvent(QCloseEvent* Event) {
 }
 
 template <class TControl>
-TControl* TControlPanel::Choosing(TControl* Control, TOperation Operation) {
+void TControlPanel::Choosing(TControl* Control, TOperation Operation) {
   Control->OnClick = [this, Operation](QObject*) { emit OperationChosen(Operation); };
-  return Control;
+  if constexpr (std::is_same_v<TControl, TPictureButton>) {
+    if (Control->GroupIndex() != 0) {
+      FLatchingKeys[Operation] = Control;  // one of a set of latching keys
+    }
+  }
 }
 
 void TControlPanel::CreateTimerPanel(qreal Dpr, TStandbyInput& StandbyInput) {
@@ -124,26 +129,26 @@ void TControlPanel::CreateTimerPanel(qreal Dpr, TStandbyInput& StandbyInput) {
   NewImage(FTimerPanel, [Dpr] { return TimerPanelPicture(Dpr); });
   Choosing(NewClickArea(FTimerPanel, {3, 5, 141, 43}, "ClockModeTab", QStringLiteral("Clock mode")),
            O::ToClockMode);
-  FStandbyKey = Choosing(NewKey(FTimerPanel, {37, 58, 68, 68}, TKeyGlyph::Standby, "StandbyKey",
-                                QStringLiteral("Stand-by"), Dpr, 20),
-                         O::Standby);
-  FStartKey = Choosing(
+  Choosing(NewKey(FTimerPanel, {37, 58, 68, 68}, TKeyGlyph::Standby, "StandbyKey", QStringLiteral("Stand-by"),
+                  Dpr, 20),
+           O::Standby);
+  Choosing(
       NewKey(FTimerPanel, {109, 58, 68, 68}, TKeyGlyph::Start, "StartKey", QStringLiteral("Start"), Dpr, 20),
       O::Start);
-  FStopKey = Choosing(NewKey(FTimerPanel, {181, 58, 68, 68}, TKeyGlyph::Stop, "StopKey",
-                             QStringLiteral("Stop"), Dpr, 20, true),
-                      O::Stop);
+  Choosing(NewKey(FTimerPanel, {181, 58, 68, 68}, TKeyGlyph::Stop, "StopKey", QStringLiteral("Stop"), Dpr, 20,
+                  true),
+           O::Stop);
   Choosing(NewKey(FTimerPanel, {37, 162, 68, 68}, TKeyGlyph::Reset, "ResetKey", QStringLiteral("Reset"), Dpr),
            O::Reset);
   Choosing(NewKey(FTimerPanel, {109, 163, 68, 68}, TKeyGlyph::TimeSet, "SetTimerKey",
                   QStringLiteral("Set timer"), Dpr),
            O::EditTimer);
-  FCountUpKey = Choosing(NewKey(FTimerPanel, {37, 249, 107, 47}, TKeyGlyph::CountUp, "CountUpKey",
-                                QStringLiteral("Count up"), Dpr, 12, true),
-                         O::CountUp);
-  FCountDownKey = Choosing(NewKey(FTimerPanel, {144, 249, 107, 47}, TKeyGlyph::CountDown, "CountDownKey",
-                                  QStringLiteral("Count down"), Dpr, 12),
-                           O::CountDown);
+  Choosing(NewKey(FTimerPanel, {37, 249, 107, 47}, TKeyGlyph::CountUp, "CountUpKey",
+                  QStringLiteral("Count up"), Dpr, 12, true),
+           O::CountUp);
+  Choosing(NewKey(FTimerPanel, {144, 249, 107, 47}, TKeyGlyph::CountDown, "CountDownKey",
+                  QStringLiteral("Count down"), Dpr, 12),
+           O::CountDown);
   // Beside the stand-by key, once capture runs: the input's level, so that one sees sound arrive.
   FStandbyMeter = new TLevelMeter(FTimerPanel);
   FStandbyMeter->setObjectName(QStringLiteral("StandbyMeter"));
@@ -171,15 +176,15 @@ void TControlPanel::CreateClockPanel(qreal Dpr) {
                   QStringLiteral("Set target"), Dpr),
            O::EditTarget);
   NewText(FClockPanel, QStringLiteral("remain / diff"), {16, 179}, 12, Qt::white);
-  FRemainingOffKey = Choosing(NewKey(FClockPanel, {17, 220, 85, 68}, TKeyGlyph::Off, "RemainingOffKey",
-                                     QStringLiteral("Remaining off"), Dpr, 20, true),
-                              O::RemainingOff);
-  FRemainingHmsKey = Choosing(NewKey(FClockPanel, {101, 220, 85, 68}, TKeyGlyph::Time, "RemainingHmsKey",
-                                     QStringLiteral("Remaining time"), Dpr, 20),
-                              O::RemainingHms);
-  FRemainingSecondsKey = Choosing(NewKey(FClockPanel, {186, 220, 85, 68}, TKeyGlyph::Sec,
-                                         "RemainingSecondsKey", QStringLiteral("Remaining seconds"), Dpr, 20),
-                                  O::RemainingSeconds);
+  Choosing(NewKey(FClockPanel, {17, 220, 85, 68}, TKeyGlyph::Off, "RemainingOffKey",
+                  QStringLiteral("Remaining off"), Dpr, 20, true),
+           O::RemainingOff);
+  Choosing(NewKey(FClockPanel, {101, 220, 85, 68}, TKeyGlyph::Time, "RemainingHmsKey",
+                  QStringLiteral("Remaining time"), Dpr, 20),
+           O::RemainingHms);
+  Choosing(NewKey(FClockPanel, {186, 220, 85, 68}, TKeyGlyph::Sec, "RemainingSecondsKey",
+                  QStringLiteral("Remaining seconds"), Dpr, 20),
+           O::RemainingSeconds);
 }
 
 void TControlPanel::CreateCalculatorStrip(qreal Dpr) {
@@ -203,37 +208,10 @@ void TControlPanel::ShowModel(TClockFields Fields) {
 }
 
 void TControlPanel::ShowOperationRan(TOperation Operation) {
-  TPictureButton* latched = nullptr;
-  switch (Operation) {
-    case TOperation::Standby:
-      latched = FStandbyKey;
-      FStandbyMeter->show();
-      break;
-    case TOperation::Start:
-      latched = FStartKey;
-      break;
-    case TOperation::Stop:
-      latched = FStopKey;
-      break;
-    case TOperation::CountUp:
-      latched = FCountUpKey;
-      break;
-    case TOperation::CountDown:
-      latched = FCountDownKey;
-      break;
-    case TOperation::RemainingOff:
-      latched = FRemainingOffKey;
-      break;
-    case TOperation::RemainingHms:
-      latched = FRemainingHmsKey;
-      break;
-    case TOperation::RemainingSeconds:
-      latched = FRemainingSecondsKey;
-      break;
-    default:
-      break;
+  if (const auto latching = FLatchingKeys.find(Operation); latching != FLatchingKeys.end()) {
+    latching->second->SetDown(true);
   }
-  if (latched != nullptr) {
-    latched->SetDown(true);
+  if (Operation == TOperation::Standby) {
+    FStandbyMeter->show();
   }
 }

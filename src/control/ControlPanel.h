@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QWidget>
 
+#include <map>
+
 #include "control/ClockOperations.h"
 #include "core/ClockModel.h"
 
@@ -43,23 +45,16 @@ class TControlPanel : public QWidget {
   void CreateTimerPanel(qreal Dpr, TStandbyInput& StandbyInput);
   void CreateClockPanel(qreal Dpr);
   void CreateCalculatorStrip(qreal Dpr);
-  // Clicking the control chooses the operation.
+  // Clicking the control chooses the operation; a key of a latching set is latched when it has run.
   template <class TControl>
-  TControl* Choosing(TControl* Control, TOperation Operation);
+  void Choosing(TControl* Control, TOperation Operation);
   void ShowModel(TClockFields Fields);
 
   const TClockModel& FModel;
   QWidget* FPanels = nullptr;  // the timer panel, the clock panel laid over it
   QWidget* FTimerPanel = nullptr;
   TLevelMeter* FStandbyMeter = nullptr;  // hidden until capture runs
-  TPictureButton* FStandbyKey = nullptr;
-  TPictureButton* FStartKey = nullptr;
-  TPictureButton* FStopKey = nullptr;
-  TPictureButton* FCountUpKey = nullptr;
-  TPictureButton* FCountDownKey = nullptr;
   QWidget* FClockPanel = nullptr;
   QLabel* FTargetTime = nullptr;
-  TPictureButton* FRemainingOffKey = nullptr;
-  TPictureButton* FRemainingHmsKey = nullptr;
-  TPictureButton* FRemainingSecondsKey = nullptr;
+  std::map<TOperation, TPictureButton*> FLatchingKeys;
 };
