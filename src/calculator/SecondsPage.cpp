@@ -6,6 +6,7 @@
 #include "calculator/PageParts.h"
 #include "calculator/SecondsEntry.h"
 #include "widgets/BindClick.h"
+#include "widgets/FitText.h"
 #include "widgets/PictBtn.h"
 #include "widgets/TouchButton.h"
 
@@ -19,14 +20,7 @@ const QColor kConvertedColour(0xC0, 0xC0, 0xC0);
 
 // The seven-segment face at 60 pixels, or smaller where Sample would not fit the width.
 QFont SegmentFont(const QString& Sample, int Width) {
-  QFont font(QStringLiteral("7barP"));
-  for (int pixels = 60; pixels > 12; --pixels) {
-    font.setPixelSize(pixels);
-    if (QFontMetricsF(font).horizontalAdvance(Sample) <= Width) {
-      break;
-    }
-  }
-  return font;
+  return LargestFittingFont(QFont(QStringLiteral("7barP")), Sample, Width, 60, 13);
 }
 
 // Where the digit keys stand: 7 8 9, 4 5 6, 1 2 3 in three columns, 0 under the 1.

@@ -9,6 +9,7 @@
 
 #include "core/ActionGuard.h"
 #include "platform/LocalClock.h"
+#include "widgets/FitText.h"
 #include "widgets/Lamp.h"
 #include "widgets/TextColour.h"
 #include "widgets/TimeSpinner.h"
@@ -50,24 +51,11 @@ class TSegmentField final : public QLabel {
   QString FGhost;
 };
 
-// The largest seven-segment size at which "88:88:88" fits the display's width with room at the sides.
+// The largest seven-segment size, at most 60 pixels, at which "88:88:88" fits the display's width with
+// room at the sides. Each size measured loads the font anew, so only the last few sizes are tried.
 QFont SegmentFont(int Width) {
-  QFont font(QStringLiteral("7barP"));
-  // The width grows in step with the size: measured once at the largest size, the size that fits is
-  // close below the one scaled down from it. Each size measured loads the font anew, so only the last
-  // few sizes are tried.
-  const QString widest = QStringLiteral("88:88:88");
-  font.setPixelSize(60);
-  const qreal atLargest = QFontMetricsF(font).horizontalAdvance(widest);
-  int pixels =
-      atLargest <= Width - 24 ? 60 : std::clamp(static_cast<int>(60 * (Width - 24) / atLargest) + 2, 13, 60);
-  for (; pixels > 12; --pixels) {
-    font.setPixelSize(pixels);
-    if (QFontMetricsF(font).horizontalAdvance(widest) <= Width - 24) {
-      break;
-    }
-  }
-  return font;
+  return LargestFittingFont(QFont(QStringLiteral("7barP")), QStringLiteral("88:88:88"), Width - 24, 60, 13,
+                            TFitSearch::NearScaledSize);
 }
 
 int FieldNumber(const QLabel* Field) {
