@@ -17,6 +17,7 @@
 #include "platform/LocalClock.h"
 #include "timeentry/TimeKeypad.h"
 #include "widgets/BindClick.h"
+#include "widgets/Colours.h"
 #include "widgets/FitText.h"
 #include "widgets/PictBtn.h"
 #include "widgets/TouchButton.h"
@@ -74,10 +75,7 @@ TCalculatorWindow::TCalculatorWindow(QWidget* Owner)
 void TCalculatorWindow::CreateContents() {
   FGroundPanel = new QWidget(this);
   FGroundPanel->setGeometry(QRect(QPoint(0, 0), kClientSize));
-  FGroundPanel->setAutoFillBackground(true);
-  QPalette palette = FGroundPanel->palette();
-  palette.setColor(QPalette::Window, kGround);
-  FGroundPanel->setPalette(palette);
+  SetBackground(FGroundPanel, kGround);
 
   CreateListSide();
   CreatePages();
@@ -129,10 +127,7 @@ void TCalculatorWindow::CreateListSide() {
 
   FAnswerPanel = new QWidget(FGroundPanel);
   FAnswerPanel->setGeometry(120, 502, 385, 50);
-  FAnswerPanel->setAutoFillBackground(true);
-  QPalette black = FAnswerPanel->palette();
-  black.setColor(QPalette::Window, Qt::black);
-  FAnswerPanel->setPalette(black);
+  SetBackground(FAnswerPanel, Qt::black);
   FAnswerTitle = NewCalcText(FAnswerPanel, QStringLiteral("ANS"), Font(u"Arial", 21, true), Qt::white,
                              QRect(7, 13, 48, 24), Qt::AlignLeft | Qt::AlignVCenter);
   // The answer may grow past the design's box (three hour digits, a sign): it starts right of "ANS" and

@@ -4,7 +4,7 @@
 
 #include "assets/PanelPictures.h"
 #include "widgets/PictBtn.h"
-#include "widgets/TextColour.h"
+#include "widgets/Colours.h"
 #include "widgets/TouchButton.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "core/TimeText.h"
 #include "platform/LocalClock.h"
 #include "timer/SVATimer.h"
-#include "widgets/TextColour.h"
+#include "widgets/Colours.h"
 
 namespace {
 
@@ -55,10 +55,7 @@ QLabel* NewLabel(QWidget* parent, const char* name, const QString& text, const Q
 QLabel* NewCaption(QWidget* parent, const char* name, const QString& text, const QRect& place) {
   QLabel* label =
       NewLabel(parent, name, text, place, PixelFont(u"Small Fonts", 8), 0xFFFFFF, Qt::AlignCenter, true);
-  label->setAutoFillBackground(true);
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::Window, Qt::black);
-  label->setPalette(palette);
+  SetBackground(label, Qt::black);
   return label;
 }
 
@@ -69,10 +66,7 @@ TClockWindow::TClockWindow(TClockModel& Model, QWidget* Parent)
       FModel(Model),
       FLocalClock(&SystemLocalClock()) {
   setWindowTitle(QStringLiteral("Tavendry"));
-  setAutoFillBackground(true);
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, Qt::black);
-  setPalette(palette);
+  SetBackground(this, Qt::black);
   CreateControls();
 
   FClockTimer = new TSVATimer(this);
@@ -131,7 +125,8 @@ void TClockWindow::CreateControls() {
   FTimerTenths = NewLabel(this, "TimerTenths", QString::number(FModel.TimerTenth()),
                           {FTimerHms->geometry().right() + 2, baseline - 40, 20, 40},
                           PixelFont(timerFont, 20), 0xFFFFFF, Qt::AlignLeft | Qt::AlignBottom, false);
-  FRemaining = NewLabel(this, "Remaining", FModel.RemainingText(), dateWindow, PixelFont(timerFont, 24), kLime, centred, false);
+  FRemaining = NewLabel(this, "Remaining", FModel.RemainingText(), dateWindow, PixelFont(timerFont, 24),
+                        kLime, centred, false);
   FProductCaption =
       NewCaption(this, "ProductCaption", QStringLiteral("DIGITAL TAVENDRY"), {103, 168, 75, 10});
   FMakerCaption = NewCaption(this, "MakerCaption", QStringLiteral("QUADDOCK INC."), {78, 206, 122, 10});

@@ -9,6 +9,7 @@
 #include "assets/PanelPictures.h"
 #include "control/StandbyInput.h"
 #include "widgets/ClickArea.h"
+#include "widgets/Colours.h"
 #include "widgets/FirstPaint.h"
 #include "widgets/FitText.h"
 #include "widgets/LevelMeter.h"
@@ -25,10 +26,7 @@ constexpr QRect kStandbyMeterPlace{12, 60, 14, 66};
 QWidget* NewPanel(QWidget* parent, const QRect& place, const QColor& colour) {
   auto* panel = new QWidget(parent);
   panel->setGeometry(place);
-  panel->setAutoFillBackground(true);
-  QPalette palette = panel->palette();
-  palette.setColor(QPalette::Window, colour);
-  panel->setPalette(palette);
+  SetBackground(panel, colour);
   return panel;
 }
 
@@ -47,9 +45,7 @@ QLabel* NewText(QWidget* parent, const QString& text, QPoint place, int pixels, 
   font.setPixelSize(pixels);
   font.setBold(true);
   label->setFont(font);
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, colour);
-  label->setPalette(palette);
+  SetTextColour(label, colour);
   label->move(place);
   label->adjustSize();
   return label;
@@ -90,10 +86,7 @@ TPictureButton* NewKey(QWidget* parent, const QRect& place, TKeyGlyph glyph, con
 TControlPanel::TControlPanel(const TClockModel& Model, TStandbyInput& StandbyInput, QWidget* Owner)
     : QWidget(Owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), FModel(Model) {
   setWindowTitle(QStringLiteral("Tavendry control panel"));
-  setAutoFillBackground(true);
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, QColor::fromRgb(kBackground));
-  setPalette(palette);
+  SetBackground(this, QColor::fromRgb(kBackground));
 
   const qreal dpr = devicePixelRatioF();
   FPanels = NewPanel(this, {0, 0, 285, 315}, Qt::gray);

@@ -11,7 +11,7 @@
 #include "platform/LocalClock.h"
 #include "widgets/FitText.h"
 #include "widgets/Lamp.h"
-#include "widgets/TextColour.h"
+#include "widgets/Colours.h"
 #include "widgets/TimeSpinner.h"
 #include "widgets/TouchButton.h"
 
