@@ -4,23 +4,25 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#include "widgets/FontFamilies.h"
+
 namespace {
 
 struct TFontSubstitution {
-  const char16_t* Name;
+  QStringView Name;
   const char16_t* Substitutes[2];
 };
 
 // The windows keep the names they were designed with; where such a font is installed it is used as is.
 constexpr TFontSubstitution kSubstitutions[] = {
-    {u"Arial", {u"Liberation Sans", u"DejaVu Sans"}},
-    {u"Times New Roman", {u"Liberation Serif", u"DejaVu Serif"}},
-    {u"Small Fonts", {u"Liberation Sans", u"DejaVu Sans"}},
-    {u"7barP", {u"DSEG7 Classic", u"Liberation Mono"}},
-    {u"メイリオ", {u"IPAPGothic", u"IPAGothic"}},
-    {u"ＭＳ Ｐゴシック", {u"IPAPGothic", u"IPAGothic"}},
+    {kSansFamily, {u"Liberation Sans", u"DejaVu Sans"}},
+    {kSerifFamily, {u"Liberation Serif", u"DejaVu Serif"}},
+    {kSmallPrintFamily, {u"Liberation Sans", u"DejaVu Sans"}},
+    {kSevenSegmentFamily, {u"DSEG7 Classic", u"Liberation Mono"}},
+    {kGothicFamily, {u"IPAPGothic", u"IPAGothic"}},
+    {kProportionalGothicFamily, {u"IPAPGothic", u"IPAGothic"}},
     // The timer digits are set in this face: a fixed pitch keeps them from jittering.
-    {u"小塚ゴシック Pr6N M", {u"IPAGothic", u"IPAPGothic"}},
+    {kTimerDigitsFamily, {u"IPAGothic", u"IPAPGothic"}},
 };
 
 }  // namespace
@@ -28,7 +30,7 @@ constexpr TFontSubstitution kSubstitutions[] = {
 void InstallFontSubstitutions() {
   const QStringList installed = QFontDatabase::families();
   for (const TFontSubstitution& entry : kSubstitutions) {
-    const QString name = QString::fromUtf16(entry.Name);
+    const QString name = entry.Name.toString();
     if (installed.contains(name)) {
       continue;
     }

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "widgets/FontFamilies.h"
+
 namespace {
 
 constexpr QPointF kCentre{130.0, 130.0};
@@ -111,9 +113,7 @@ void DrawDial(QPainter& p) {
   DrawRecess(p, TFacePictures::kDigitWindow, 8);
 
   // The printed caption line and the five lamp sockets below it.
-  QFont caption(QStringLiteral("Arial"));
-  caption.setPixelSize(6);
-  p.setFont(caption);
+  p.setFont(PixelFont(kSansFamily, 6));
   p.setPen(QColor(128, 134, 142));
   p.drawText(QRectF(95, 160, 70, 10), Qt::AlignCenter, QStringLiteral("DIGITAL TAVENDRY"));
   for (const int left : {81, 102, 122, 142, 162}) {

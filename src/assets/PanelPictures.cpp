@@ -5,6 +5,7 @@
 #include <QPainterPath>
 
 #include "assets/Drawing.h"
+#include "widgets/FontFamilies.h"
 
 namespace {
 
@@ -37,10 +38,7 @@ TKeyLook LookOf(TPictureRole state, bool momentary) {
 }
 
 QFont KeyFont(int pixels) {
-  QFont font(QStringLiteral("Arial"));
-  font.setPixelSize(pixels);
-  font.setBold(true);
-  return font;
+  return PixelFont(kSansFamily, pixels, true);
 }
 
 void DrawKeyBody(QPainter& p, const QRectF& r, const TKeyLook& look) {
@@ -108,10 +106,7 @@ void DrawCalculatorIcon(QPainter& p, const QRectF& r, const QColor& colour) {
 }
 
 QFont CaptionFont(int pixels) {
-  QFont font(QStringLiteral("メイリオ"));
-  font.setPixelSize(pixels);
-  font.setBold(true);
-  return font;
+  return PixelFont(kGothicFamily, pixels, true);
 }
 
 // A row key of the calculator: a plus or minus sign above a word.

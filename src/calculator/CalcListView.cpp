@@ -7,6 +7,7 @@
 #include <QStyledItemDelegate>
 
 #include "calculator/CalcListModel.h"
+#include "widgets/FontFamilies.h"
 
 namespace {
 
@@ -20,12 +21,6 @@ const QColor kGrid(0x10, 0x10, 0x60);
 constexpr int kLinePixels = 27;
 constexpr int kHeaderPixels = 21;
 constexpr int kSubTotalHeaderPixels = 16;
-
-QFont Meiryo(int pixels) {
-  QFont font(QStringLiteral("メイリオ"));
-  font.setPixelSize(pixels);
-  return font;
-}
 
 // Every line on its own blue, the selected one in the selection colour.
 class TLineDelegate final : public QStyledItemDelegate {
@@ -60,7 +55,7 @@ class TCalcHeader final : public QHeaderView {
     const QString text =
         model() != nullptr ? model()->headerData(Section, orientation()).toString() : QString();
     if (orientation() == Qt::Horizontal) {
-      Painter->setFont(Meiryo(Section == 2 ? kSubTotalHeaderPixels : kHeaderPixels));
+      Painter->setFont(PixelFont(kGothicFamily, Section == 2 ? kSubTotalHeaderPixels : kHeaderPixels));
       Painter->setPen(kHeaderText);
       Painter->drawText(Rect, Qt::AlignCenter, text);
     } else if (!text.isEmpty()) {
@@ -113,7 +108,7 @@ TCalcListView::TCalcListView(QWidget* Parent) : QTableView(Parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   setFrameShape(QFrame::NoFrame);
-  setFont(Meiryo(kLinePixels));
+  setFont(PixelFont(kGothicFamily, kLinePixels));
 
   QPalette palette = this->palette();
   for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {

@@ -19,6 +19,7 @@
 #include "widgets/BindClick.h"
 #include "widgets/Colours.h"
 #include "widgets/FitText.h"
+#include "widgets/FontFamilies.h"
 #include "widgets/PictBtn.h"
 #include "widgets/TouchButton.h"
 #include "widgets/WindowPlace.h"
@@ -29,13 +30,6 @@ const QColor kGround(0x14, 0x17, 0x1B);
 const QColor kAqua(0x00, 0xFF, 0xFF);
 const QColor kNewRowBlue(0x00, 0x00, 0xFF);
 const QColor kSwitchOn(0x00, 0x00, 0xFF);
-
-QFont Font(const char16_t* Family, int Pixels, bool Bold = false) {
-  QFont font(QString::fromUtf16(Family));
-  font.setPixelSize(Pixels);
-  font.setBold(Bold);
-  return font;
-}
 
 constexpr int kAnswerPixels = 40;
 constexpr int kAnswerSecondsPixels = 27;
@@ -128,15 +122,14 @@ void TCalculatorWindow::CreateListSide() {
   FAnswerPanel = new QWidget(FGroundPanel);
   FAnswerPanel->setGeometry(120, 502, 385, 50);
   SetBackground(FAnswerPanel, Qt::black);
-  FAnswerTitle = NewCalcText(FAnswerPanel, QStringLiteral("ANS"), Font(u"Arial", 21, true), Qt::white,
+  FAnswerTitle = NewCalcText(FAnswerPanel, QStringLiteral("ANS"), PixelFont(kSansFamily, 21, true), Qt::white,
                              QRect(7, 13, 48, 24), Qt::AlignLeft | Qt::AlignVCenter);
   // The answer may grow past the design's box (three hour digits, a sign): it starts right of "ANS" and
   // its font gives way rather than cutting digits off.
-  FAnswerLabel =
-      NewCalcText(FAnswerPanel, QStringLiteral("00:00:00"), Font(u"Times New Roman", kAnswerPixels), kAqua,
-                  QRect(56, 5, 164, 40), Qt::AlignRight | Qt::AlignVCenter);
+  FAnswerLabel = NewCalcText(FAnswerPanel, QStringLiteral("00:00:00"), PixelFont(kSerifFamily, kAnswerPixels),
+                             kAqua, QRect(56, 5, 164, 40), Qt::AlignRight | Qt::AlignVCenter);
   FAnswerSecondsLabel =
-      NewCalcText(FAnswerPanel, QStringLiteral("(0 sec)"), Font(u"Times New Roman", kAnswerSecondsPixels),
+      NewCalcText(FAnswerPanel, QStringLiteral("(0 sec)"), PixelFont(kSerifFamily, kAnswerSecondsPixels),
                   kAqua, QRect(220, 11, 160, 36), Qt::AlignRight | Qt::AlignVCenter);
 
   FOkKey = NewCalcKey(FGroundPanel, QStringLiteral("OK"), 16, QRect(964, 496, 137, 58));

@@ -3,13 +3,15 @@
 #include <QLabel>
 
 #include "assets/PanelPictures.h"
-#include "widgets/PictBtn.h"
 #include "widgets/Colours.h"
+#include "widgets/FontFamilies.h"
+#include "widgets/PictBtn.h"
 #include "widgets/TouchButton.h"
 
 namespace {
 
 constexpr int kTitleHeight = 34;
+constexpr int kTitlePixels = 18;
 constexpr int kSwitchPixels = 19;
 
 }  // namespace
@@ -25,10 +27,7 @@ QLabel* NewPageTitle(QWidget* Parent, const QString& Text, const QColor& Colour,
                      "y2:1, stop:0 #2A2F36, stop:1 #1B1F24); border-bottom: 1px solid #07080A; "
                      "border-radius: 3px; }")
           .arg(Colour.name()));
-  QFont font(QStringLiteral("メイリオ"));
-  font.setPixelSize(18);
-  font.setBold(true);
-  title->setFont(font);
+  title->setFont(PixelFont(kGothicFamily, kTitlePixels, true));
   return title;
 }
 
@@ -48,10 +47,7 @@ TPictureButton* NewSwitchKey(QWidget* Parent, const QString& Caption, const QRec
   key->SetStretch(false);
   key->SetColor(QColor(0x14, 0x17, 0x1B));
   key->SetPictureMaker(KeyPictureMaker(TKeyGlyph::Plain, Place.size(), Parent->devicePixelRatioF()));
-  QFont font(QStringLiteral("メイリオ"));
-  font.setPixelSize(kSwitchPixels);
-  font.setBold(true);
-  key->setFont(font);
+  key->setFont(PixelFont(kGothicFamily, kSwitchPixels, true));
   key->SetCaption(Caption);
   key->SetDrawCaption(true);
   key->setAccessibleName(Caption);

@@ -7,6 +7,7 @@
 #include "calculator/SecondsEntry.h"
 #include "widgets/BindClick.h"
 #include "widgets/FitText.h"
+#include "widgets/FontFamilies.h"
 #include "widgets/PictBtn.h"
 #include "widgets/TouchButton.h"
 
@@ -20,7 +21,7 @@ const QColor kConvertedColour(0xC0, 0xC0, 0xC0);
 
 // The seven-segment face at 60 pixels, or smaller where Sample would not fit the width.
 QFont SegmentFont(const QString& Sample, int Width) {
-  return LargestFittingFont(QFont(QStringLiteral("7barP")), Sample, Width, 60, 13);
+  return LargestFittingFont(QFont(kSevenSegmentFamily.toString()), Sample, Width, 60, 13);
 }
 
 // Where the digit keys stand: 7 8 9, 4 5 6, 1 2 3 in three columns, 0 under the 1.
@@ -45,10 +46,8 @@ TSecondsPage::TSecondsPage(QWidget* Parent) : QWidget(Parent) {
   FTypedSeconds = NewCalcText(typedBox, QStringLiteral("0"), typedFont, kTypedColour,
                               QRect(4, 2, 261 - 14, 61), Qt::AlignRight | Qt::AlignVCenter);
 
-  QFont captionFont(QStringLiteral("メイリオ"));
-  captionFont.setPixelSize(12);
-  FCaption = NewCalcText(FPanel, QStringLiteral("字分秒換算"), captionFont, kLime, QRect(40, 192, 120, 18),
-                         Qt::AlignLeft | Qt::AlignVCenter);
+  FCaption = NewCalcText(FPanel, QStringLiteral("字分秒換算"), PixelFont(kGothicFamily, 12), kLime,
+                         QRect(40, 192, 120, 18), Qt::AlignLeft | Qt::AlignVCenter);
 
   // Three two-digit fields with colons between them, centred in their box.
   QWidget* convertedBox = NewBlackBox(FPanel, QRect(29, 216, 232, 60));

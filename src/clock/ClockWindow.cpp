@@ -15,6 +15,7 @@
 #include "platform/LocalClock.h"
 #include "timer/SVATimer.h"
 #include "widgets/Colours.h"
+#include "widgets/FontFamilies.h"
 
 namespace {
 
@@ -31,20 +32,14 @@ constexpr TWeekday kWeekdays[] = {
 
 constexpr QRgb kLime = 0x00FF00;
 
-QFont PixelFont(const char16_t* family, int pixels, bool bold = false) {
-  QFont font(QString::fromUtf16(family));
-  font.setPixelSize(pixels);
-  font.setBold(bold);
-  font.setStyleStrategy(QFont::PreferAntialias);
-  return font;
-}
-
 QLabel* NewLabel(QWidget* parent, const char* name, const QString& text, const QRect& place,
                  const QFont& font, QRgb colour, Qt::Alignment alignment, bool visible) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(QLatin1String(name));
   label->setGeometry(place);
-  label->setFont(font);
+  QFont smooth = font;
+  smooth.setStyleStrategy(QFont::PreferAntialias);  // the clock's texts are smoothed at every size
+  label->setFont(smooth);
   label->setAlignment(alignment);
   SetTextColour(label, QColor::fromRgb(colour));
   label->setVisible(visible);
@@ -54,7 +49,7 @@ QLabel* NewLabel(QWidget* parent, const char* name, const QString& text, const Q
 // A caption line on an opaque black box, covering the caption printed on the face.
 QLabel* NewCaption(QWidget* parent, const char* name, const QString& text, const QRect& place) {
   QLabel* label =
-      NewLabel(parent, name, text, place, PixelFont(u"Small Fonts", 8), 0xFFFFFF, Qt::AlignCenter, true);
+      NewLabel(parent, name, text, place, PixelFont(kSmallPrintFamily, 8), 0xFFFFFF, Qt::AlignCenter, true);
   SetBackground(label, Qt::black);
   return label;
 }
@@ -98,8 +93,8 @@ void TClockWindow::CreateControls() {
   constexpr auto centred = Qt::AlignCenter;
   FFaceView = new TFaceView(this);  // made first, so that every other control lies above the face
   FFaceView->move(kFacePos);
-  FTimeOfDay =
-      NewLabel(this, "TimeOfDay", zero, {57, 121, 166, 41}, PixelFont(u"Arial", 32), 0xFFFFFF, centred, true);
+  FTimeOfDay = NewLabel(this, "TimeOfDay", zero, {57, 121, 166, 41}, PixelFont(kSansFamily, 32), 0xFFFFFF,
+                        centred, true);
   const QPixmap lamp = LampPicture(devicePixelRatioF());
   const int lampLefts[] = {91, 112, 132, 152, 172};
   for (size_t i = 0; i < FSecondLamps.size(); ++i) {
@@ -110,23 +105,23 @@ void TClockWindow::CreateControls() {
     led->setScaledContents(true);
     FSecondLamps[i] = led;
   }
-  FDate = NewLabel(this, "Date", QStringLiteral("12/23"), {111, 65, 56, 22}, PixelFont(u"Arial", 19, true),
+  FDate = NewLabel(this, "Date", QStringLiteral("12/23"), {111, 65, 56, 22}, PixelFont(kSansFamily, 19, true),
                    0xFFFFFF, centred, true);
   FWeekday = NewLabel(this, "Weekday", QStringLiteral("MON"), {107, 87, 63, 20},
-                      PixelFont(u"Arial", 16, true), 0xFFFFFF, centred, true);
-  const char16_t* timerFont = u"小塚ゴシック Pr6N M";
-  FSmallTimeOfDay =
-      NewLabel(this, "SmallTimeOfDay", zero, dateWindow, PixelFont(timerFont, 24), 0xFFFFFF, centred, false);
+                      PixelFont(kSansFamily, 16, true), 0xFFFFFF, centred, true);
+  FSmallTimeOfDay = NewLabel(this, "SmallTimeOfDay", zero, dateWindow, PixelFont(kTimerDigitsFamily, 24),
+                             0xFFFFFF, centred, false);
   // h:m:s and tenths share a baseline; more hour digits grow to the left.
   // Sized for ten characters (hours of three digits) at 14 px each.
   const int baseline = digitWindow.bottom() - 8;
   FTimerHms = NewLabel(this, "TimerHms", FModel.TimerText(), {digitWindow.left() + 2, baseline - 40, 144, 40},
-                       PixelFont(timerFont, 28), 0xFFFFFF, Qt::AlignRight | Qt::AlignBottom, false);
-  FTimerTenths = NewLabel(this, "TimerTenths", QString::number(FModel.TimerTenth()),
-                          {FTimerHms->geometry().right() + 2, baseline - 40, 20, 40},
-                          PixelFont(timerFont, 20), 0xFFFFFF, Qt::AlignLeft | Qt::AlignBottom, false);
-  FRemaining = NewLabel(this, "Remaining", FModel.RemainingText(), dateWindow, PixelFont(timerFont, 24),
-                        kLime, centred, false);
+                       PixelFont(kTimerDigitsFamily, 28), 0xFFFFFF, Qt::AlignRight | Qt::AlignBottom, false);
+  FTimerTenths =
+      NewLabel(this, "TimerTenths", QString::number(FModel.TimerTenth()),
+               {FTimerHms->geometry().right() + 2, baseline - 40, 20, 40}, PixelFont(kTimerDigitsFamily, 20),
+               0xFFFFFF, Qt::AlignLeft | Qt::AlignBottom, false);
+  FRemaining = NewLabel(this, "Remaining", FModel.RemainingText(), dateWindow,
+                        PixelFont(kTimerDigitsFamily, 24), kLime, centred, false);
   FProductCaption =
       NewCaption(this, "ProductCaption", QStringLiteral("DIGITAL TAVENDRY"), {103, 168, 75, 10});
   FMakerCaption = NewCaption(this, "MakerCaption", QStringLiteral("QUADDOCK INC."), {78, 206, 122, 10});

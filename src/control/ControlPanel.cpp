@@ -12,6 +12,7 @@
 #include "widgets/Colours.h"
 #include "widgets/FirstPaint.h"
 #include "widgets/FitText.h"
+#include "widgets/FontFamilies.h"
 #include "widgets/LevelMeter.h"
 #include "widgets/PictBtn.h"
 #include "widgets/WindowPlace.h"
@@ -41,10 +42,7 @@ QLabel* NewImage(QWidget* parent, std::function<QPixmap()> picture) {
 
 QLabel* NewText(QWidget* parent, const QString& text, QPoint place, int pixels, const QColor& colour) {
   auto* label = new QLabel(text, parent);
-  QFont font(QStringLiteral("Arial"));
-  font.setPixelSize(pixels);
-  font.setBold(true);
-  label->setFont(font);
+  label->setFont(PixelFont(kSansFamily, pixels, true));
   SetTextColour(label, colour);
   label->move(place);
   label->adjustSize();

@@ -8,6 +8,7 @@
 #include "platform/LocalClock.h"
 #include "timeentry/TimeKeypad.h"
 #include "widgets/BindClick.h"
+#include "widgets/FontFamilies.h"
 #include "widgets/TouchButton.h"
 #include "widgets/WindowPlace.h"
 
@@ -27,9 +28,7 @@ TTimeEditor::TTimeEditor(QWidget* Owner)
 TTimeEditor::~TTimeEditor() = default;
 
 void TTimeEditor::CreateContents() {
-  QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
-  font.setPixelSize(12);
-  setFont(font);
+  setFont(PixelFont(kProportionalGothicFamily, 12));
 
   FGroundPanel = new QWidget(this);
   FGroundPanel->setObjectName(QStringLiteral("GroundPanel"));

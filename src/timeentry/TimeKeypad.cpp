@@ -9,9 +9,10 @@
 
 #include "core/ActionGuard.h"
 #include "platform/LocalClock.h"
-#include "widgets/FitText.h"
-#include "widgets/Lamp.h"
 #include "widgets/Colours.h"
+#include "widgets/FitText.h"
+#include "widgets/FontFamilies.h"
+#include "widgets/Lamp.h"
 #include "widgets/TimeSpinner.h"
 #include "widgets/TouchButton.h"
 
@@ -54,8 +55,8 @@ class TSegmentField final : public QLabel {
 // The largest seven-segment size, at most 60 pixels, at which "88:88:88" fits the display's width with
 // room at the sides. Each size measured loads the font anew, so only the last few sizes are tried.
 QFont SegmentFont(int Width) {
-  return LargestFittingFont(QFont(QStringLiteral("7barP")), QStringLiteral("88:88:88"), Width - 24, 60, 13,
-                            TFitSearch::NearScaledSize);
+  return LargestFittingFont(QFont(kSevenSegmentFamily.toString()), QStringLiteral("88:88:88"), Width - 24, 60,
+                            13, TFitSearch::NearScaledSize);
 }
 
 int FieldNumber(const QLabel* Field) {

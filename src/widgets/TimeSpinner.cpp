@@ -9,10 +9,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "widgets/FontFamilies.h"
+
 namespace {
 
 constexpr int kWheelStep = 120;  // one notch of a common mouse wheel
 constexpr int kDragSlop = 4;     // pixels a press may wander and still be a click
+constexpr int kFontPixels = 19;
 
 QString TwoDigits(int Value) {
   return QString::asprintf("%.2d", Value);
@@ -21,9 +24,7 @@ QString TwoDigits(int Value) {
 }  // namespace
 
 TTimeSpinner::TTimeSpinner(QWidget* Parent) : QWidget(Parent) {
-  QFont font(QStringLiteral("メイリオ"));
-  font.setPixelSize(19);
-  setFont(font);
+  setFont(PixelFont(kGothicFamily, kFontPixels));
   setAttribute(Qt::WA_OpaquePaintEvent);
   UpdateAccessibleName();
 }

@@ -5,14 +5,12 @@
 #include <QPainterPath>
 
 #include "core/ActionGuard.h"
+#include "widgets/FontFamilies.h"
 
 TTouchButton::TTouchButton(const QString& Caption, int FontPixels, QWidget* Parent)
     : QAbstractButton(Parent) {
   setText(Caption);
-  QFont font(QStringLiteral("メイリオ"));
-  font.setPixelSize(FontPixels);
-  font.setBold(true);
-  setFont(font);
+  setFont(PixelFont(kGothicFamily, FontPixels, true));
   setFocusPolicy(Qt::NoFocus);  // a touch panel has no keyboard focus to show
   setAttribute(Qt::WA_Hover);
   connect(this, &QAbstractButton::clicked, this, [this] { RunAction([this] { Click(); }); });

@@ -5,15 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "QtPrinters.h"
+#include "widgets/FontFamilies.h"
 
 namespace {
-
-QFont Face(const char16_t* Family, bool Bold = false) {
-  QFont font(QString::fromUtf16(Family));
-  font.setPixelSize(12);
-  font.setBold(Bold);
-  return font;
-}
 
 // The sizes the windows' displays are set in, pinned for the fonts the program installs; a change of the
 // search shows here as another size.
@@ -45,10 +39,10 @@ TEST(FitTextTest, LargestFittingSizes) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Text << " in " << c.Width);
-    const QFont font = LargestFittingFont(Face(u"7barP"), QString::fromLatin1(c.Text), c.Width, c.MaxPixels,
-                                          c.MinPixels, c.Search);
+    const QFont font = LargestFittingFont(PixelFont(kSevenSegmentFamily, 12), QString::fromLatin1(c.Text),
+                                          c.Width, c.MaxPixels, c.MinPixels, c.Search);
     EXPECT_EQ(font.pixelSize(), c.Pixels);
-    EXPECT_EQ(font.family(), QStringLiteral("7barP"));
+    EXPECT_EQ(font.family(), kSevenSegmentFamily);
   }
 }
 
@@ -58,15 +52,18 @@ TEST(FitTextTest, ScaledStartFindsTheSizeOfTheFullSearch) {
   for (int width = 0; width <= 400; width += 3) {
     SCOPED_TRACE(width);
     EXPECT_EQ(
-        LargestFittingFont(Face(u"7barP"), widest, width, 60, 13, TFitSearch::NearScaledSize).pixelSize(),
-        LargestFittingFont(Face(u"7barP"), widest, width, 60, 13, TFitSearch::FromLargest).pixelSize());
+        LargestFittingFont(PixelFont(kSevenSegmentFamily, 12), widest, width, 60, 13,
+                           TFitSearch::NearScaledSize)
+            .pixelSize(),
+        LargestFittingFont(PixelFont(kSevenSegmentFamily, 12), widest, width, 60, 13, TFitSearch::FromLargest)
+            .pixelSize());
   }
 }
 
 // A label's text keeps 2 pixels of its width free and gets no smaller than 9 pixels.
 TEST(FitTextTest, LabelsFitTheirWidth) {
   struct TCase {
-    const char16_t* Family;
+    QStringView Family;
     bool Bold;
     int LabelWidth;
     int MaxPixels;
@@ -75,23 +72,23 @@ TEST(FitTextTest, LabelsFitTheirWidth) {
   };
   const TCase cases[] = {
       // The calculator's answer and its seconds.
-      {u"Times New Roman", false, 164, 40, "00:00:00", 40},
-      {u"Times New Roman", false, 164, 40, "123:45:67", 39},
-      {u"Times New Roman", false, 164, 40, "-1234:56:78", 33},
-      {u"Times New Roman", false, 164, 40, "-99999:59:59", 30},
-      {u"Times New Roman", false, 20, 40, "00:00:00", 9},
-      {u"Times New Roman", false, 160, 27, "(-12345 sec)", 27},
-      {u"Times New Roman", false, 160, 27, "(123456789 sec)", 23},
+      {kSerifFamily, false, 164, 40, "00:00:00", 40},
+      {kSerifFamily, false, 164, 40, "123:45:67", 39},
+      {kSerifFamily, false, 164, 40, "-1234:56:78", 33},
+      {kSerifFamily, false, 164, 40, "-99999:59:59", 30},
+      {kSerifFamily, false, 20, 40, "00:00:00", 9},
+      {kSerifFamily, false, 160, 27, "(-12345 sec)", 27},
+      {kSerifFamily, false, 160, 27, "(123456789 sec)", 23},
       // The control panel's target time.
-      {u"Arial", true, 175, 40, "00:00:00", 40},
-      {u"Arial", true, 175, 40, "123:45:67", 37},
-      {u"Arial", true, 175, 40, "-1234:56:78", 31},
-      {u"Arial", true, 175, 40, "-99999:59:59", 28},
+      {kSansFamily, true, 175, 40, "00:00:00", 40},
+      {kSansFamily, true, 175, 40, "123:45:67", 37},
+      {kSansFamily, true, 175, 40, "-1234:56:78", 31},
+      {kSansFamily, true, 175, 40, "-99999:59:59", 28},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Text << " in " << c.LabelWidth);
     QLabel label;
-    label.setFont(Face(c.Family, c.Bold));
+    label.setFont(PixelFont(c.Family, 12, c.Bold));
     label.resize(c.LabelWidth, 40);
     const QString text = QString::fromLatin1(c.Text);
     FitText(&label, text, c.MaxPixels);
