@@ -9,6 +9,9 @@ class QPainter;
 
 // Small drawing helpers shared by the pictures drawn at start-up.
 
+// The grey of print that is not lit: the caption printed on the face, the tab not chosen.
+inline constexpr QColor kUnlitPrintGrey{128, 134, 142};
+
 // A transparent picture of the given logical size at a device pixel ratio.
 QPixmap NewPicture(qreal DevicePixelRatio, QSize Size);
 

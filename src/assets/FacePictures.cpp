@@ -20,6 +20,11 @@ constexpr double kRingInner = 104.0;
 constexpr double kRingOuter = 119.0;
 constexpr double kSegmentDegrees = 360.0 / TFacePictures::kSegments;
 constexpr double kGapDegrees = 1.7;
+// The lit ring's blue, light at its outer edge and deep at its inner one.
+constexpr QColor kBlueRingLight{120, 200, 255};
+constexpr QColor kBlueRingDeep{20, 120, 255};
+// The white of the face's ticks and of the icon's digits.
+constexpr QColor kMarkingWhite{236, 240, 244};
 
 // Qt measures angles counter-clockwise from 3 o'clock; the face counts clockwise from 12 o'clock.
 double QtAngle(double clockDegrees) {
@@ -93,7 +98,7 @@ void DrawRoundFace(QPainter& p) {
   DrawRing(p, QColor(56, 61, 68), QColor(38, 42, 47), false);
 
   // A small white tick at every fifth position, just inside the ring.
-  p.setPen(QPen(QColor(236, 240, 244), 2.0, Qt::SolidLine, Qt::FlatCap));
+  p.setPen(QPen(kMarkingWhite, 2.0, Qt::SolidLine, Qt::FlatCap));
   for (int k = 0; k < TFacePictures::kSegments; k += 5) {
     p.drawLine(Polar(kRingInner - 3, k * kSegmentDegrees),
                Polar(kRingInner - (k % 15 == 0 ? 10 : 7), k * kSegmentDegrees));
@@ -114,7 +119,7 @@ void DrawDial(QPainter& p) {
 
   // The printed caption line and the five lamp sockets below it.
   p.setFont(PixelFont(kSansFamily, 6));
-  p.setPen(QColor(128, 134, 142));
+  p.setPen(kUnlitPrintGrey);
   p.drawText(QRectF(95, 160, 70, 10), Qt::AlignCenter, QStringLiteral("DIGITAL TAVENDRY"));
   for (const int left : {81, 102, 122, 142, 162}) {
     DrawRecess(p, QRectF(left - 2, 177, 20, 15), 3);
@@ -149,7 +154,7 @@ TFacePictures::TFacePictures(qreal DevicePixelRatio) {
   {
     QPainter p(&FBlueRing);
     p.setRenderHint(QPainter::Antialiasing);
-    DrawRing(p, QColor(120, 200, 255), QColor(20, 120, 255), true);
+    DrawRing(p, kBlueRingLight, kBlueRingDeep, true);
   }
 }
 
@@ -266,7 +271,7 @@ void DrawIconTime(QPainter& p) {
   double x = window.center().x() - width / 2;
   const double y = window.center().y() - kDigitHeight / 2;
   p.setPen(Qt::NoPen);
-  p.setBrush(QColor(236, 240, 244));
+  p.setBrush(kMarkingWhite);
   for (const int digit : {1, 2, -1, 4, 5}) {
     if (digit < 0) {
       const double dot = kStroke;
@@ -292,7 +297,7 @@ void PaintAppIcon(QPainter& Painter, int Size) {
   Painter.translate(-kCentre);
   DrawRoundFace(Painter);
   if (Size > 24) {
-    DrawRing(Painter, QColor(120, 200, 255), QColor(20, 120, 255), true, 45);  // the face's blue
+    DrawRing(Painter, kBlueRingLight, kBlueRingDeep, true, 45);
     DrawRecess(Painter, TFacePictures::kDateWindow, 7);
     DrawRecess(Painter, TFacePictures::kDigitWindow, 8);
     DrawIconTime(Painter);

@@ -5,6 +5,7 @@
 #include <QPainterPath>
 
 #include "assets/Drawing.h"
+#include "widgets/Colours.h"
 #include "widgets/FontFamilies.h"
 
 namespace {
@@ -222,7 +223,7 @@ void DrawTab(QPainter& p, const QRectF& r, const QString& text, bool current, bo
   p.setPen(QPen(current ? QColor(8, 40, 96) : QColor(4, 5, 6), 1.0));
   p.setBrush(fill);
   p.drawPath(shape);
-  const QColor ink = current ? kGlyphWhite : QColor(128, 134, 142);
+  const QColor ink = current ? kGlyphWhite : kUnlitPrintGrey;
   // The icon: a clock face, or a stopwatch with its crown.
   const QPointF icon(r.left() + 24, r.center().y());
   p.setPen(QPen(ink, 1.8));
@@ -327,7 +328,7 @@ QPixmap StripPicture(qreal DevicePixelRatio) {
   QPixmap picture = NewPicture(DevicePixelRatio, QSize(285, 65));
   QPainter p(&picture);
   p.setRenderHint(QPainter::Antialiasing);
-  p.fillRect(QRectF(0, 0, 285, 65), QColor::fromRgb(0x2B2D2B));
+  p.fillRect(QRectF(0, 0, 285, 65), kPanelBackground);
   DrawRecess(p, QRectF(2, 2, 281, 61), 10);
   return picture;
 }

@@ -7,6 +7,7 @@
 #include <QStyledItemDelegate>
 
 #include "calculator/CalcListModel.h"
+#include "widgets/Colours.h"
 #include "widgets/FontFamilies.h"
 
 namespace {
@@ -15,7 +16,6 @@ const QColor kGround(0x00, 0x00, 0x40);
 const QColor kLine(0x28, 0x28, 0xAC);
 const QColor kLineText(0xA4, 0xCD, 0xF2);
 const QColor kSelected(0x70, 0xB1, 0xEB);
-const QColor kHeader(0x14, 0x17, 0x1B);
 const QColor kHeaderText(0x70, 0xB1, 0xEB);
 const QColor kGrid(0x10, 0x10, 0x60);
 constexpr int kLinePixels = 27;
@@ -48,8 +48,8 @@ class TCalcHeader final : public QHeaderView {
  protected:
   void paintSection(QPainter* Painter, const QRect& Rect, int Section) const override {
     Painter->save();
-    Painter->fillRect(Rect, kHeader);
-    Painter->setPen(QColor(0x2A, 0x2F, 0x36));
+    Painter->fillRect(Rect, kDarkGround);
+    Painter->setPen(kEdgeLight);
     Painter->drawLine(Rect.topRight(), Rect.bottomRight());
     Painter->drawLine(Rect.bottomLeft(), Rect.bottomRight());
     const QString text =
@@ -124,7 +124,7 @@ TCalcListView::TCalcListView(QWidget* Parent) : QTableView(Parent) {
   setStyleSheet(
       QStringLiteral("QTableView { gridline-color: %1; } QTableCornerButton::section { background: %2; "
                      "border: none; } QHeaderView { background: %2; }")
-          .arg(kGrid.name(), kHeader.name()));
+          .arg(kGrid.name(), kDarkGround.name()));
 
   QHeaderView* lines = verticalHeader();
   lines->setSectionResizeMode(QHeaderView::Fixed);

@@ -26,7 +26,6 @@
 
 namespace {
 
-const QColor kGround(0x14, 0x17, 0x1B);
 const QColor kAqua(0x00, 0xFF, 0xFF);
 const QColor kNewRowBlue(0x00, 0x00, 0xFF);
 const QColor kSwitchOn(0x00, 0x00, 0xFF);
@@ -69,7 +68,7 @@ TCalculatorWindow::TCalculatorWindow(QWidget* Owner)
 void TCalculatorWindow::CreateContents() {
   FGroundPanel = new QWidget(this);
   FGroundPanel->setGeometry(QRect(QPoint(0, 0), kClientSize));
-  SetBackground(FGroundPanel, kGround);
+  SetBackground(FGroundPanel, kDarkGround);
 
   CreateListSide();
   CreatePages();
@@ -105,7 +104,7 @@ void TCalculatorWindow::CreateListSide() {
     key->SetDrawCaption(false);
     key->SetFocusStyle(TFocusStyle::bfsNone);
     key->SetColorChange(false);
-    key->SetColor(kGround);
+    key->SetColor(kDarkGround);
     key->SetPictureMaker(KeyPictureMaker(glyph, place.size(), dpr));
     key->setAccessibleName(name);
     key->setToolTip(name);

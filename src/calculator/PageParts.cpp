@@ -22,11 +22,10 @@ QLabel* NewPageTitle(QWidget* Parent, const QString& Text, const QColor& Colour,
   title->setGeometry(0, 0, Width, kTitleHeight);
   title->setIndent(14);
   title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  title->setStyleSheet(
-      QStringLiteral("#PageTitle { color: %1; background: qlineargradient(x1:0, y1:0, x2:0, "
-                     "y2:1, stop:0 #2A2F36, stop:1 #1B1F24); border-bottom: 1px solid #07080A; "
-                     "border-radius: 3px; }")
-          .arg(Colour.name()));
+  title->setStyleSheet(QStringLiteral("#PageTitle { color: %1; background: qlineargradient(x1:0, y1:0, x2:0, "
+                                      "y2:1, stop:0 %2, stop:1 #1B1F24); border-bottom: 1px solid %3; "
+                                      "border-radius: 3px; }")
+                           .arg(Colour.name(), kEdgeLight.name(), kEdgeShadow.name()));
   title->setFont(PixelFont(kGothicFamily, kTitlePixels, true));
   return title;
 }
@@ -45,7 +44,7 @@ TPictureButton* NewSwitchKey(QWidget* Parent, const QString& Caption, const QRec
   key->SetFocusStyle(TFocusStyle::bfsNone);
   key->SetColorChange(false);
   key->SetStretch(false);
-  key->SetColor(QColor(0x14, 0x17, 0x1B));
+  key->SetColor(kDarkGround);
   key->SetPictureMaker(KeyPictureMaker(TKeyGlyph::Plain, Place.size(), Parent->devicePixelRatioF()));
   key->setFont(PixelFont(kGothicFamily, kSwitchPixels, true));
   key->SetCaption(Caption);
@@ -77,7 +76,8 @@ QWidget* NewBlackBox(QWidget* Parent, const QRect& Place) {
   auto* box = new QWidget(Parent);
   box->setObjectName(QStringLiteral("BlackBox"));
   box->setGeometry(Place);
-  box->setStyleSheet(QStringLiteral("#BlackBox { background: black; border: 1px solid #3A3F47; }"));
+  box->setStyleSheet(
+      QStringLiteral("#BlackBox { background: black; border: 1px solid %1; }").arg(kDisplayBorder.name()));
   box->setAttribute(Qt::WA_StyledBackground);
   return box;
 }

@@ -6,6 +6,7 @@
 #include "calculator/PageParts.h"
 #include "calculator/SecondsEntry.h"
 #include "widgets/BindClick.h"
+#include "widgets/Colours.h"
 #include "widgets/FitText.h"
 #include "widgets/FontFamilies.h"
 #include "widgets/PictBtn.h"
@@ -15,8 +16,6 @@ namespace {
 
 constexpr int kPageWidth = 593;
 constexpr int kKeyPixels = 32;
-const QColor kLime(0x00, 0xFF, 0x00);
-const QColor kTypedColour(0x0C, 0x53, 0xFA);
 const QColor kConvertedColour(0xC0, 0xC0, 0xC0);
 
 // The seven-segment face at 60 pixels, or smaller where Sample would not fit the width.
@@ -43,7 +42,7 @@ TSecondsPage::TSecondsPage(QWidget* Parent) : QWidget(Parent) {
 
   QWidget* typedBox = NewBlackBox(FPanel, QRect(22, 32, 261, 65));
   const QFont typedFont = SegmentFont(QStringLiteral("88888"), 261 - 16);
-  FTypedSeconds = NewCalcText(typedBox, QStringLiteral("0"), typedFont, kTypedColour,
+  FTypedSeconds = NewCalcText(typedBox, QStringLiteral("0"), typedFont, kSegmentBlue,
                               QRect(4, 2, 261 - 14, 61), Qt::AlignRight | Qt::AlignVCenter);
 
   FCaption = NewCalcText(FPanel, QStringLiteral("字分秒換算"), PixelFont(kGothicFamily, 12), kLime,

@@ -21,19 +21,17 @@ namespace {
 
 struct TWeekday {
   const char* Text;
-  QRgb Colour;
+  Qt::GlobalColor Colour;
 };
 
 // 1 = Monday .. 7 = Sunday.
 constexpr TWeekday kWeekdays[] = {
-    {"MON", 0xFFFFFF}, {"TUE", 0xFFFFFF}, {"WED", 0xFFFFFF}, {"THU", 0xFFFFFF},
-    {"FRI", 0xFFFFFF}, {"SAT", 0x0000FF}, {"SUN", 0xFF0000},
+    {"MON", Qt::white}, {"TUE", Qt::white}, {"WED", Qt::white}, {"THU", Qt::white},
+    {"FRI", Qt::white}, {"SAT", Qt::blue},  {"SUN", Qt::red},
 };
 
-constexpr QRgb kLime = 0x00FF00;
-
 QLabel* NewLabel(QWidget* parent, const char* name, const QString& text, const QRect& place,
-                 const QFont& font, QRgb colour, Qt::Alignment alignment, bool visible) {
+                 const QFont& font, const QColor& colour, Qt::Alignment alignment, bool visible) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(QLatin1String(name));
   label->setGeometry(place);
@@ -41,7 +39,7 @@ QLabel* NewLabel(QWidget* parent, const char* name, const QString& text, const Q
   smooth.setStyleStrategy(QFont::PreferAntialias);  // the clock's texts are smoothed at every size
   label->setFont(smooth);
   label->setAlignment(alignment);
-  SetTextColour(label, QColor::fromRgb(colour));
+  SetTextColour(label, colour);
   label->setVisible(visible);
   return label;
 }
@@ -49,7 +47,7 @@ QLabel* NewLabel(QWidget* parent, const char* name, const QString& text, const Q
 // A caption line on an opaque black box, covering the caption printed on the face.
 QLabel* NewCaption(QWidget* parent, const char* name, const QString& text, const QRect& place) {
   QLabel* label =
-      NewLabel(parent, name, text, place, PixelFont(kSmallPrintFamily, 8), 0xFFFFFF, Qt::AlignCenter, true);
+      NewLabel(parent, name, text, place, PixelFont(kSmallPrintFamily, 8), Qt::white, Qt::AlignCenter, true);
   SetBackground(label, Qt::black);
   return label;
 }
@@ -93,7 +91,7 @@ void TClockWindow::CreateControls() {
   constexpr auto centred = Qt::AlignCenter;
   FFaceView = new TFaceView(this);  // made first, so that every other control lies above the face
   FFaceView->move(kFacePos);
-  FTimeOfDay = NewLabel(this, "TimeOfDay", zero, {57, 121, 166, 41}, PixelFont(kSansFamily, 32), 0xFFFFFF,
+  FTimeOfDay = NewLabel(this, "TimeOfDay", zero, {57, 121, 166, 41}, PixelFont(kSansFamily, 32), Qt::white,
                         centred, true);
   const QPixmap lamp = LampPicture(devicePixelRatioF());
   const int lampLefts[] = {91, 112, 132, 152, 172};
@@ -106,20 +104,20 @@ void TClockWindow::CreateControls() {
     FSecondLamps[i] = led;
   }
   FDate = NewLabel(this, "Date", QStringLiteral("12/23"), {111, 65, 56, 22}, PixelFont(kSansFamily, 19, true),
-                   0xFFFFFF, centred, true);
+                   Qt::white, centred, true);
   FWeekday = NewLabel(this, "Weekday", QStringLiteral("MON"), {107, 87, 63, 20},
-                      PixelFont(kSansFamily, 16, true), 0xFFFFFF, centred, true);
+                      PixelFont(kSansFamily, 16, true), Qt::white, centred, true);
   FSmallTimeOfDay = NewLabel(this, "SmallTimeOfDay", zero, dateWindow, PixelFont(kTimerDigitsFamily, 24),
-                             0xFFFFFF, centred, false);
+                             Qt::white, centred, false);
   // h:m:s and tenths share a baseline; more hour digits grow to the left.
   // Sized for ten characters (hours of three digits) at 14 px each.
   const int baseline = digitWindow.bottom() - 8;
   FTimerHms = NewLabel(this, "TimerHms", FModel.TimerText(), {digitWindow.left() + 2, baseline - 40, 144, 40},
-                       PixelFont(kTimerDigitsFamily, 28), 0xFFFFFF, Qt::AlignRight | Qt::AlignBottom, false);
+                       PixelFont(kTimerDigitsFamily, 28), Qt::white, Qt::AlignRight | Qt::AlignBottom, false);
   FTimerTenths =
       NewLabel(this, "TimerTenths", QString::number(FModel.TimerTenth()),
                {FTimerHms->geometry().right() + 2, baseline - 40, 20, 40}, PixelFont(kTimerDigitsFamily, 20),
-               0xFFFFFF, Qt::AlignLeft | Qt::AlignBottom, false);
+               Qt::white, Qt::AlignLeft | Qt::AlignBottom, false);
   FRemaining = NewLabel(this, "Remaining", FModel.RemainingText(), dateWindow,
                         PixelFont(kTimerDigitsFamily, 24), kLime, centred, false);
   FProductCaption =
@@ -249,7 +247,7 @@ void TClockWindow::ShowDate(const TLocalTime& Now) {
   const int weekday = std::clamp(Now.DayOfWeek, 1, 7);
   if (weekday != FShownWeekday) {
     const TWeekday& shown = kWeekdays[static_cast<size_t>(weekday - 1)];
-    SetTextColour(FWeekday, QColor::fromRgb(shown.Colour));
+    SetTextColour(FWeekday, shown.Colour);
     FWeekday->setText(QString::fromLatin1(shown.Text));
     FShownWeekday = weekday;
   }

@@ -84,7 +84,7 @@ TPictureButton* NewKey(QWidget* parent, const QRect& place, TKeyGlyph glyph, con
 TControlPanel::TControlPanel(const TClockModel& Model, TStandbyInput& StandbyInput, QWidget* Owner)
     : QWidget(Owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), FModel(Model) {
   setWindowTitle(QStringLiteral("Tavendry control panel"));
-  SetBackground(this, QColor::fromRgb(kBackground));
+  SetBackground(this, kPanelBackground);
 
   const qreal dpr = devicePixelRatioF();
   FPanels = NewPanel(this, {0, 0, 285, 315}, Qt::gray);
@@ -179,7 +179,7 @@ void TControlPanel::CreateClockPanel(qreal Dpr) {
 }
 
 void TControlPanel::CreateCalculatorStrip(qreal Dpr) {
-  QWidget* strip = NewPanel(this, {0, 315, 285, 65}, QColor::fromRgb(kBackground));
+  QWidget* strip = NewPanel(this, {0, 315, 285, 65}, kPanelBackground);
   NewImage(strip, [Dpr] { return StripPicture(Dpr); });
   TPictureButton* calculator = NewKey(strip, {5, 5, 277, 54}, TKeyGlyph::TimeCalc, "CalculatorKey",
                                       QStringLiteral("Time calculator"), Dpr);

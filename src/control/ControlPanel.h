@@ -22,7 +22,6 @@ class TControlPanel : public QWidget {
 
  public:
   static constexpr QSize kSize{285, 380};
-  static constexpr QRgb kBackground = 0x2B2D2B;  // red 43, green 45, blue 43
 
   // Places the panel from the settings file. Its level meter shows the stand-by input.
   TControlPanel(const TClockModel& Model, TStandbyInput& StandbyInput, QWidget* Owner);

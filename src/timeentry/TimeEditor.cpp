@@ -8,6 +8,7 @@
 #include "platform/LocalClock.h"
 #include "timeentry/TimeKeypad.h"
 #include "widgets/BindClick.h"
+#include "widgets/Colours.h"
 #include "widgets/FontFamilies.h"
 #include "widgets/TouchButton.h"
 #include "widgets/WindowPlace.h"
@@ -34,8 +35,8 @@ void TTimeEditor::CreateContents() {
   FGroundPanel->setObjectName(QStringLiteral("GroundPanel"));
   FGroundPanel->setGeometry(QRect(QPoint(0, 0), kClientSize));
   FGroundPanel->setStyleSheet(
-      QStringLiteral("#GroundPanel { background: #14171B; border: 1px solid; border-color: #07080A #2A2F36 "
-                     "#2A2F36 #07080A; }"));
+      QStringLiteral("#GroundPanel { background: %1; border: 1px solid; border-color: %2 %3 %3 %2; }")
+          .arg(kDarkGround.name(), kEdgeShadow.name(), kEdgeLight.name()));
   FGroundPanel->setAttribute(Qt::WA_StyledBackground);
 
   FKeypad = new TTimeKeypad(TKeypadFlavour::Editor, EditorKeypadLayout(), FGroundPanel);

@@ -20,7 +20,6 @@ namespace {
 
 constexpr QSize kDigitKeySize{65, 65};
 constexpr QSize kStepKeySize{81, 45};
-constexpr QColor kDesignColour{0x0C, 0x53, 0xFA};
 constexpr QColor kLampColour{0x00, 0x40, 0x80};
 constexpr int kDigitPixels = 32;  // captions of the digit keys, "<", ">" and "C"
 constexpr int kWordPixels = 16;   // captions of the step keys and "NOW"
@@ -143,8 +142,8 @@ void TTimeKeypad::CreateDisplay(const QRect& Place) {
   FDisplayPanel = new QWidget(this);
   FDisplayPanel->setObjectName(QStringLiteral("DisplayPanel"));
   FDisplayPanel->setGeometry(Place);
-  FDisplayPanel->setStyleSheet(
-      QStringLiteral("#DisplayPanel { background: black; border: 1px solid #3A3F47; }"));
+  FDisplayPanel->setStyleSheet(QStringLiteral("#DisplayPanel { background: black; border: 1px solid %1; }")
+                                   .arg(kDisplayBorder.name()));
   FDisplayPanel->setAttribute(Qt::WA_StyledBackground);
 
   const QFont font = SegmentFont(Place.width());
@@ -177,7 +176,7 @@ void TTimeKeypad::CreateDisplay(const QRect& Place) {
   FSecondsField = twoDigits(4);
   FFields = {FHoursField, FMinutesField, FSecondsField};
   for (QLabel* label : {FHoursField, FFirstColon, FMinutesField, FSecondColon, FSecondsField}) {
-    SetTextColour(label, kDesignColour);
+    SetTextColour(label, kSegmentBlue);
   }
 
   const int lampWidth = static_cast<int>(std::min<qreal>(23, digit - 4));

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "widgets/Colours.h"
 #include "widgets/FontFamilies.h"
 
 namespace {
@@ -114,21 +115,24 @@ void TTimeSpinner::mouseReleaseEvent(QMouseEvent* Event) {
 void TTimeSpinner::paintEvent(QPaintEvent* /*Event*/) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.fillRect(rect(), QColor(0x14, 0x17, 0x1B));
+  painter.fillRect(rect(), kDarkGround);
   const QRectF area = QRectF(rect()).adjusted(1, 1, -1, -1);
   QPainterPath outline;
   outline.addRoundedRect(area, 8, 8);
   QLinearGradient drum(area.topLeft(), area.bottomLeft());
-  drum.setColorAt(0, QColor(0x0B, 0x0D, 0x10));
+  const QColor drumEdge(0x0B, 0x0D, 0x10);
+  drum.setColorAt(0, drumEdge);
   drum.setColorAt(0.5, QColor(0x22, 0x27, 0x2E));
-  drum.setColorAt(1, QColor(0x0B, 0x0D, 0x10));
+  drum.setColorAt(1, drumEdge);
   painter.fillPath(outline, drum);
 
   const qreal rowHeight = RowHeight();
   const int centre = kRowsShown / 2;
   const QRectF band(area.left() + 4, centre * rowHeight, area.width() - 8, rowHeight);
-  painter.setPen(QPen(QColor(0x2E, 0x8B, 0xFF), 1.5));
-  painter.setBrush(QColor(0x0C, 0x53, 0xFA, 70));
+  painter.setPen(QPen(kHeldEdgeBlue, 1.5));
+  QColor chosen = kSegmentBlue;
+  chosen.setAlpha(70);
+  painter.setBrush(chosen);
   painter.drawRoundedRect(band, 6, 6);
 
   const qreal columnWidth = area.width() / kColumns;

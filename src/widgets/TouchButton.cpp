@@ -5,6 +5,7 @@
 #include <QPainterPath>
 
 #include "core/ActionGuard.h"
+#include "widgets/Colours.h"
 #include "widgets/FontFamilies.h"
 
 TTouchButton::TTouchButton(const QString& Caption, int FontPixels, QWidget* Parent)
@@ -43,7 +44,7 @@ void TTouchButton::paintEvent(QPaintEvent* /*Event*/) {
     fill.setColorAt(1, QColor(0x26 + lift, 0x2A + lift, 0x31 + lift));
   }
   painter.fillPath(outline, fill);
-  painter.setPen(QPen(held ? QColor(0x2E, 0x8B, 0xFF) : QColor(0x12, 0x14, 0x18), held ? 2.0 : 1.0));
+  painter.setPen(QPen(held ? kHeldEdgeBlue : QColor(0x12, 0x14, 0x18), held ? 2.0 : 1.0));
   painter.drawPath(outline);
   if (!held) {  // a thin highlight along the upper edge
     painter.setPen(QPen(QColor(255, 255, 255, 40), 1.0));
