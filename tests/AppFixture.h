@@ -19,7 +19,7 @@
 #include "core/ClockModel.h"
 #include "core/TimeText.h"
 #include "timeentry/TimeEditor.h"
-#include "widgets/PictBtn.h"
+#include "widgets/PictureButton.h"
 
 // A control of a window, found by its object name as a screen reader's tree would find it; fails the
 // test when there is none of that name and type.

@@ -20,7 +20,7 @@
 #include "widgets/Colours.h"
 #include "widgets/FitText.h"
 #include "widgets/FontFamilies.h"
-#include "widgets/PictBtn.h"
+#include "widgets/PictureButton.h"
 #include "widgets/TouchButton.h"
 #include "widgets/WindowPlace.h"
 
@@ -152,9 +152,9 @@ void TCalculatorWindow::BindTimePage() {
   keypad->OnEntryChanged = [this] { FCalc.SetCurrentRowTime(FTimePage->Keypad()->DisplayText()); };
   keypad->OnClearList = [this] { ClearListClick(); };
   keypad->OnSecondsPage = [this] { ShowSecondsPage(); };
-  BindClick(FTimePage->PlusKey(), this, &TCalculatorWindow::PlusAddBtnClick);
-  BindClick(FTimePage->MinusKey(), this, &TCalculatorWindow::MinusAddBtnClick);
-  BindClick(FTimePage->EqualsKey(), this, &TCalculatorWindow::EqlEndBtnClick);
+  BindClick(FTimePage->PlusKey(), this, &TCalculatorWindow::TimePlusClick);
+  BindClick(FTimePage->MinusKey(), this, &TCalculatorWindow::TimeMinusClick);
+  BindClick(FTimePage->EqualsKey(), this, &TCalculatorWindow::TimeEqualsClick);
   BindClick(FTimePage->SecondsPageSwitch(), this, &TCalculatorWindow::ShowSecondsPage);
 }
 
@@ -292,17 +292,17 @@ void TCalculatorWindow::ShowTotals() {
   FitText(FAnswerSecondsLabel, FCalc.AnswerSecondsText(), kAnswerSecondsPixels);
 }
 
-void TCalculatorWindow::PlusAddBtnClick() {
+void TCalculatorWindow::TimePlusClick() {
   FCalc.CommitAndAdd(FTimePage->Keypad()->DisplayText(), TCalcRowKind::Plus);
   ResetTimeDisplay();
 }
 
-void TCalculatorWindow::MinusAddBtnClick() {
+void TCalculatorWindow::TimeMinusClick() {
   FCalc.CommitAndAdd(FTimePage->Keypad()->DisplayText(), TCalcRowKind::Minus);
   ResetTimeDisplay();
 }
 
-void TCalculatorWindow::EqlEndBtnClick() {
+void TCalculatorWindow::TimeEqualsClick() {
   FCalc.CommitAndRecalc(FTimePage->Keypad()->DisplayText());
 }
 

@@ -82,9 +82,9 @@ class TCalculatorWindow : public TToolDialog {
   void ShowTotals();
 
   // Handlers.
-  void PlusAddBtnClick();
-  void MinusAddBtnClick();
-  void EqlEndBtnClick();
+  void TimePlusClick();
+  void TimeMinusClick();
+  void TimeEqualsClick();
   void SecondsPlusClick();
   void SecondsMinusClick();
   void SecondsEqualsClick();

@@ -5,7 +5,7 @@
 #include "assets/PanelPictures.h"
 #include "widgets/Colours.h"
 #include "widgets/FontFamilies.h"
-#include "widgets/PictBtn.h"
+#include "widgets/PictureButton.h"
 #include "widgets/TouchButton.h"
 
 namespace {

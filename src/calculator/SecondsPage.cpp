@@ -9,7 +9,7 @@
 #include "widgets/Colours.h"
 #include "widgets/FitText.h"
 #include "widgets/FontFamilies.h"
-#include "widgets/PictBtn.h"
+#include "widgets/PictureButton.h"
 #include "widgets/TouchButton.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "calculator/PageParts.h"
 #include "timeentry/TimeKeypad.h"
-#include "widgets/PictBtn.h"
+#include "widgets/PictureButton.h"
 #include "widgets/TouchButton.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "widgets/FitText.h"
 #include "widgets/FontFamilies.h"
 #include "widgets/LevelMeter.h"
-#include "widgets/PictBtn.h"
+#include "widgets/PictureButton.h"
 #include "widgets/WindowPlace.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "CalculatorFixture.h"
 #include "QtPrinters.h"
 #include "calculator/PageParts.h"
-#include "widgets/PictBtn.h"
+#include "widgets/PictureButton.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "calculator/CalculatorWindow.h"
 #include "core/ActionGuard.h"
 #include "widgets/ClickArea.h"
-#include "widgets/PictBtn.h"
+#include "widgets/PictureButton.h"
 
 // The four windows, with the calculator opened by the control panel and driven from inside its modal loop,
 // error boxes recorded: for what the panel does with the calculator's answer and its hot keys.

@@ -18,7 +18,7 @@
 #include "core/ActionGuard.h"
 #include "timeentry/TimeKeypad.h"
 #include "timer/SVATimer.h"
-#include "widgets/PictBtn.h"
+#include "widgets/PictureButton.h"
 
 namespace {
 

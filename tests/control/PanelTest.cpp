@@ -8,7 +8,7 @@
 #include "QtPrinters.h"
 #include "timer/SVATimer.h"
 #include "widgets/ClickArea.h"
-#include "widgets/PictBtn.h"
+#include "widgets/PictureButton.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "timer/SVATimer.h"
 #include "widgets/ClickArea.h"
 #include "widgets/LevelMeter.h"
-#include "widgets/PictBtn.h"
+#include "widgets/PictureButton.h"
 
 namespace {
 

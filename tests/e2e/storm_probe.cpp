@@ -32,7 +32,7 @@
 #include "platform/X11Transport.h"
 #include "platform/hotkeys/GlobalHotKeys.h"
 #include "timeentry/TimeEditor.h"
-#include "widgets/PictBtn.h"
+#include "widgets/PictureButton.h"
 
 namespace {
 

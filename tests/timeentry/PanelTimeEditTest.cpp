@@ -11,7 +11,7 @@
 #include "QtPrinters.h"
 #include "core/ActionGuard.h"
 #include "widgets/ClickArea.h"
-#include "widgets/PictBtn.h"
+#include "widgets/PictureButton.h"
 
 namespace {
 

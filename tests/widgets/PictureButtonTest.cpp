@@ -1,4 +1,4 @@
-#include "widgets/PictBtn.h"
+#include "widgets/PictureButton.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -36,9 +36,9 @@ void ClickWithMouse(TPictureButton* button) {
 }
 
 // Three latching buttons of one group on one parent, the first one down.
-class PictBtnGroupTest : public ::testing::Test {
+class PictureButtonGroupTest : public ::testing::Test {
  protected:
-  PictBtnGroupTest() {
+  PictureButtonGroupTest() {
     for (int i = 0; i < 3; ++i) {
       auto* button = new TPictureButton(&FParent);
       button->SetGroupIndex(7);
@@ -56,7 +56,7 @@ class PictBtnGroupTest : public ::testing::Test {
   std::array<int, 3> FClicks{};
 };
 
-TEST_F(PictBtnGroupTest, ClickingLatchesAndReleasesTheOthers) {
+TEST_F(PictureButtonGroupTest, ClickingLatchesAndReleasesTheOthers) {
   ClickWithMouse(FButtons[1]);
   EXPECT_EQ(DownStates(), (std::array<bool, 3>{false, true, false}));
   EXPECT_EQ(FClicks[1], 1);
@@ -66,7 +66,7 @@ TEST_F(PictBtnGroupTest, ClickingLatchesAndReleasesTheOthers) {
   EXPECT_EQ(FButtons[1]->Pressed(), 0);
 }
 
-TEST_F(PictBtnGroupTest, AllowAllUpIsPassedOnAndLetsTheLatchedOneGo) {
+TEST_F(PictureButtonGroupTest, AllowAllUpIsPassedOnAndLetsTheLatchedOneGo) {
   FButtons[1]->SetAllowAllUp(true);
   EXPECT_TRUE(FButtons[0]->AllowAllUp());
   EXPECT_TRUE(FButtons[2]->AllowAllUp());
@@ -75,7 +75,7 @@ TEST_F(PictBtnGroupTest, AllowAllUpIsPassedOnAndLetsTheLatchedOneGo) {
   EXPECT_EQ(DownStates(), (std::array<bool, 3>{false, false, false}));
 }
 
-TEST_F(PictBtnGroupTest, ClickOperationWithoutAPressNeverLatches) {
+TEST_F(PictureButtonGroupTest, ClickOperationWithoutAPressNeverLatches) {
   FButtons[2]->Click();
   EXPECT_EQ(FClicks[2], 1);
   EXPECT_EQ(DownStates(), (std::array<bool, 3>{true, false, false}));
@@ -83,7 +83,7 @@ TEST_F(PictBtnGroupTest, ClickOperationWithoutAPressNeverLatches) {
   EXPECT_EQ(DownStates(), (std::array<bool, 3>{false, false, true}));
 }
 
-TEST_F(PictBtnGroupTest, LatchedButtonCannotBeReleasedBySettingWithoutAllowAllUp) {
+TEST_F(PictureButtonGroupTest, LatchedButtonCannotBeReleasedBySettingWithoutAllowAllUp) {
   FButtons[0]->SetDown(false);
   EXPECT_TRUE(FButtons[0]->Down());
   FButtons[0]->SetAllowAllUp(true);
@@ -91,7 +91,7 @@ TEST_F(PictBtnGroupTest, LatchedButtonCannotBeReleasedBySettingWithoutAllowAllUp
   EXPECT_FALSE(FButtons[0]->Down());
 }
 
-TEST_F(PictBtnGroupTest, GroupsOfTheSameNumberOnOtherParentsAreSeparate) {
+TEST_F(PictureButtonGroupTest, GroupsOfTheSameNumberOnOtherParentsAreSeparate) {
   QWidget otherParent;
   TPictureButton other(&otherParent);
   other.SetGroupIndex(7);
@@ -103,7 +103,7 @@ TEST_F(PictBtnGroupTest, GroupsOfTheSameNumberOnOtherParentsAreSeparate) {
 
 // For each style: the bevels it starts with, those of a press, those of the click that ends it, and those
 // of a second click from code (which toggles the outer bevel of bsSpBtnLike).
-TEST(PictBtnTest, BevelStatesFollowTheStyle) {
+TEST(PictureButtonTest, BevelStatesFollowTheStyle) {
   using B = TPanelBevel;
   struct TBevels {
     B Inner;
@@ -165,16 +165,16 @@ TEST(PictBtnTest, BevelStatesFollowTheStyle) {
   }
 }
 
-TEST(PictBtnTest, UngroupedButtonIsNeverDown) {
+TEST(PictureButtonTest, UngroupedButtonIsNeverDown) {
   TPictureButton button(nullptr);
   button.SetDown(true);
   EXPECT_FALSE(button.Down());
 }
 
 // Pictures of distinct sizes, so that the chosen one is known by its size.
-class PictBtnPictureTest : public ::testing::Test {
+class PictureButtonPictureTest : public ::testing::Test {
  protected:
-  PictBtnPictureTest() : FButton(&FParent) {
+  PictureButtonPictureTest() : FButton(&FParent) {
     FButton.resize(40, 40);
     FButton.SetPicture(Solid({30, 30}, Qt::red));
     FButton.SetPicturePushed(Solid({31, 31}, Qt::green));
@@ -192,7 +192,7 @@ class PictBtnPictureTest : public ::testing::Test {
   int FClicked = 0;
 };
 
-TEST_F(PictBtnPictureTest, DragOutAndBackInShowsThePushedPictureAndClicksOnce) {
+TEST_F(PictureButtonPictureTest, DragOutAndBackInShowsThePushedPictureAndClicksOnce) {
   Mouse(&FButton, QEvent::MouseButtonPress, {20, 20});
   EXPECT_EQ(Chosen(), 31);
   Mouse(&FButton, QEvent::MouseMove, {60, 20});
@@ -206,7 +206,7 @@ TEST_F(PictBtnPictureTest, DragOutAndBackInShowsThePushedPictureAndClicksOnce) {
   EXPECT_EQ(Chosen(), 30);
 }
 
-TEST_F(PictBtnPictureTest, ReleaseOutsideDoesNotClick) {
+TEST_F(PictureButtonPictureTest, ReleaseOutsideDoesNotClick) {
   Mouse(&FButton, QEvent::MouseButtonPress, {20, 20});
   Mouse(&FButton, QEvent::MouseMove, {60, 20});
   Mouse(&FButton, QEvent::MouseButtonRelease, {60, 20});
@@ -215,13 +215,13 @@ TEST_F(PictBtnPictureTest, ReleaseOutsideDoesNotClick) {
   EXPECT_EQ(Chosen(), 30);
 }
 
-TEST_F(PictBtnPictureTest, PressShiftsTheNormalPictureByOne) {
+TEST_F(PictureButtonPictureTest, PressShiftsTheNormalPictureByOne) {
   FButton.SetPicturePushed(QPixmap());
   Mouse(&FButton, QEvent::MouseButtonPress, {20, 20});
   EXPECT_EQ(FButton.PicturePosition(FButton.Picture()), QPoint(6, 6));
 }
 
-TEST_F(PictBtnPictureTest, DisabledWithoutDisabledPictureDrawsAsEnabled) {
+TEST_F(PictureButtonPictureTest, DisabledWithoutDisabledPictureDrawsAsEnabled) {
   FButton.setEnabled(false);
   EXPECT_EQ(Chosen(), 30);
   FButton.SetGroupIndex(1);
@@ -272,7 +272,7 @@ TEST(PictBtnMakerTest, EachPictureIsDrawnWhenItsStateFirstShows) {
   EXPECT_EQ(made[TPictureRole::Disabled], 1);  // set, not made
 }
 
-TEST(PictBtnTest, CentringSendsHalvesToTheEvenNeighbour) {
+TEST(PictureButtonTest, CentringSendsHalvesToTheEvenNeighbour) {
   struct TCase {
     int Difference;
     int Expected;
@@ -287,7 +287,7 @@ TEST(PictBtnTest, CentringSendsHalvesToTheEvenNeighbour) {
   }
 }
 
-TEST(PictBtnTest, PositionedCaptionIsCentredByTruncation) {
+TEST(PictureButtonTest, PositionedCaptionIsCentredByTruncation) {
   TPictureButton button(nullptr);
   button.resize(81, 41);
   button.SetCaption(QStringLiteral("Go"));
@@ -300,7 +300,7 @@ TEST(PictBtnTest, PositionedCaptionIsCentredByTruncation) {
   EXPECT_FALSE(flags & Qt::TextWordWrap);
 }
 
-TEST(PictBtnTest, AutomaticCaptionIsCentredAsABlock) {
+TEST(PictureButtonTest, AutomaticCaptionIsCentredAsABlock) {
   TPictureButton button(nullptr);
   button.resize(100, 60);
   button.SetButtonStyle(TButtonStyle::bsRaised);  // one bevel pixel
@@ -317,7 +317,7 @@ TEST(PictBtnTest, AutomaticCaptionIsCentredAsABlock) {
 }
 
 // With Stretch the right and bottom edges stay put: a press shrinks the picture at its left and top.
-TEST(PictBtnTest, StretchedPictureShrinksAtItsLeftAndTopWhenPressed) {
+TEST(PictureButtonTest, StretchedPictureShrinksAtItsLeftAndTopWhenPressed) {
   QWidget parent;
   TPictureButton button(&parent);
   button.resize(40, 40);
@@ -338,7 +338,7 @@ TEST(PictBtnTest, StretchedPictureShrinksAtItsLeftAndTopWhenPressed) {
   EXPECT_EQ(pressed.pixelColor(34, 34), QColor(Qt::red));
 }
 
-TEST(PictBtnTest, EnterKeyClicksAndLatchesButSpaceDoesNot) {
+TEST(PictureButtonTest, EnterKeyClicksAndLatchesButSpaceDoesNot) {
   QWidget parent;
   TPictureButton a(&parent);
   TPictureButton b(&parent);
@@ -360,7 +360,7 @@ TEST(PictBtnTest, EnterKeyClicksAndLatchesButSpaceDoesNot) {
 // directly: an exception must never travel through Qt's own event dispatch.
 // A click from the keyboard or the pointer is where a failure is reported; a click from code passes the
 // failure on to its caller.
-TEST(PictBtnTest, ThrowingHandlerIsReportedAtTheInputAndLeavesTheButtonUnpressed) {
+TEST(PictureButtonTest, ThrowingHandlerIsReportedAtTheInputAndLeavesTheButtonUnpressed) {
   struct TKeyedButton : TPictureButton {
     using TPictureButton::keyPressEvent;
     using TPictureButton::TPictureButton;
@@ -382,7 +382,7 @@ TEST(PictBtnTest, ThrowingHandlerIsReportedAtTheInputAndLeavesTheButtonUnpressed
   SetActionErrorReport(previous);
 }
 
-TEST(PictBtnTest, HoverSwitchesTheCurrentColour) {
+TEST(PictureButtonTest, HoverSwitchesTheCurrentColour) {
   QWidget parent;
   TPictureButton button(&parent);
   button.SetColor(Qt::black);

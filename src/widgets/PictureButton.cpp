@@ -1,4 +1,4 @@
-#include "widgets/PictBtn.h"
+#include "widgets/PictureButton.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
