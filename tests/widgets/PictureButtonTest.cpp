@@ -233,7 +233,7 @@ TEST_F(PictureButtonPictureTest, DisabledWithoutDisabledPictureDrawsAsEnabled) {
 
 // A maker's pictures are drawn when a state first shows them, once each; a picture set afterwards
 // replaces the one of its role, and a role the maker has none for shows the normal picture.
-TEST(PictBtnMakerTest, EachPictureIsDrawnWhenItsStateFirstShows) {
+TEST(PictureButtonMakerTest, EachPictureIsDrawnWhenItsStateFirstShows) {
   QWidget parent;
   TPictureButton button(&parent);
   button.resize(40, 40);
