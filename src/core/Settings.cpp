@@ -5,6 +5,7 @@
 #include <fstream>
 #include <limits>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -107,24 +108,46 @@ std::optional<int32_t> ParseIniInteger(std::string_view Text) {
   return ParseDecimal(Text);
 }
 
-std::optional<int32_t> TIniFile::TryReadInteger(std::string_view Section, std::string_view Ident) const {
-  if (FFileName.empty()) {
+namespace {
+
+// Opening a named pipe would wait for a writer, and a device such as /dev/zero never ends: neither is a
+// settings file.
+template <typename TRead>
+auto ReadSettingsFile(const std::filesystem::path& FileName, TRead Read)
+    -> decltype(Read(std::declval<std::istream&>())) {
+  if (FileName.empty()) {
     return std::nullopt;
   }
-  // Opening a named pipe would wait for a writer, and a device such as /dev/zero never ends: neither
-  // is a settings file.
   std::error_code error;
-  if (!std::filesystem::is_regular_file(FFileName, error)) {
+  if (!std::filesystem::is_regular_file(FileName, error)) {
     return std::nullopt;
   }
-  std::ifstream file(FFileName, std::ios::binary);
+  std::ifstream file(FileName, std::ios::binary);
   if (!file) {
     return std::nullopt;
   }
-  return ReadIniInteger(file, Section, Ident);
+  return Read(file);
+}
+
+}  // namespace
+
+std::optional<int32_t> TIniFile::TryReadInteger(std::string_view Section, std::string_view Ident) const {
+  return ReadSettingsFile(FFileName,
+                          [&](std::istream& Input) { return ReadIniInteger(Input, Section, Ident); });
+}
+
+std::optional<std::string> TIniFile::TryReadString(std::string_view Section, std::string_view Ident) const {
+  return ReadSettingsFile(FFileName,
+                          [&](std::istream& Input) { return ReadIniString(Input, Section, Ident); });
 }
 
 std::optional<int32_t> ReadIniInteger(std::istream& Input, std::string_view Section, std::string_view Ident) {
+  const std::optional<std::string> text = ReadIniString(Input, Section, Ident);
+  return text ? ParseIniInteger(*text) : std::nullopt;
+}
+
+std::optional<std::string> ReadIniString(std::istream& Input, std::string_view Section,
+                                         std::string_view Ident) {
   bool inSection = false;
   bool firstLine = true;
   std::string line;
@@ -148,7 +171,7 @@ std::optional<int32_t> ReadIniInteger(std::istream& Input, std::string_view Sect
     }
     const auto equals = text.find('=');
     if (equals != std::string_view::npos && SameText(Trim(text.substr(0, equals)), Ident)) {
-      return ParseIniInteger(Trim(text.substr(equals + 1)));
+      return std::string(Trim(text.substr(equals + 1)));
     }
   }
   return std::nullopt;

@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-// The settings file: "Fennimark.ini" in the current working directory, an INI file of integer keys.
+// The settings file: "Fennimark.ini" in the current working directory, an INI file of integer keys (and a
+// few text keys, such as the address a listener binds).
 // It is only ever read. Each reader forms the path anew, so a change of working directory between two
 // windows is seen by the second.
 
@@ -26,6 +27,8 @@ class TIniFile {
   int32_t ReadInteger(std::string_view Section, std::string_view Ident, int32_t Default) const {
     return TryReadInteger(Section, Ident).value_or(Default);
   }
+  // A key's text as it stands after the "=", without the blanks around it; an empty value is an empty text.
+  std::optional<std::string> TryReadString(std::string_view Section, std::string_view Ident) const;
 
  private:
   std::filesystem::path FFileName;
@@ -36,3 +39,6 @@ std::optional<int32_t> ParseIniInteger(std::string_view Text);
 
 // Reads one integer key from the text of a settings file, by the rules of TIniFile.
 std::optional<int32_t> ReadIniInteger(std::istream& Input, std::string_view Section, std::string_view Ident);
+// Reads one key's text from the text of a settings file: the first line of the section that names the key.
+std::optional<std::string> ReadIniString(std::istream& Input, std::string_view Section,
+                                         std::string_view Ident);

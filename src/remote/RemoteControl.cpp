@@ -8,21 +8,10 @@
 #include "control/HotKeyDispatcher.h"
 #include "core/ActionGuard.h"
 #include "core/ClockModel.h"
+#include "remote/ClockStatus.h"
 #include "remote/RemoteCommand.h"
 
 namespace {
-
-const char* ToolName(TOpenTool Tool) {
-  switch (Tool) {
-    case TOpenTool::TimeEditor:
-      return "editor";
-    case TOpenTool::Calculator:
-      return "calculator";
-    case TOpenTool::None:
-      break;
-  }
-  return "none";
-}
 
 // The panel's buttons cannot be reached while a tool holds the input; keys can (they press the tool's).
 bool NeedsPanel(TRemoteVerb Verb) {
@@ -98,7 +87,7 @@ void TRemoteControl::Run(const TRemoteCommand& Command, const TReply& Reply) {
   const TOpenTool tool = FModel.OpenTool();
   if (NeedsPanel(Command.Verb) && tool != TOpenTool::None) {
     Reply(RemoteErrorAnswer(QStringLiteral("the time %1 is open: close it first (key F6 presses its OK)")
-                                .arg(QLatin1String(ToolName(tool)))));
+                                .arg(OpenToolName(tool))));
     return;
   }
   bool answered = false;
@@ -112,9 +101,8 @@ void TRemoteControl::Run(const TRemoteCommand& Command, const TReply& Reply) {
   // An event loop that runs while the action has not returned is a tool's modal loop: the tool is shown.
   QTimer shown;
   shown.setSingleShot(true);
-  connect(&shown, &QTimer::timeout, this, [&] {
-    answer(RemoteOkAnswer({QStringLiteral("tool=%1").arg(QLatin1String(ToolName(FModel.OpenTool())))}));
-  });
+  connect(&shown, &QTimer::timeout, this,
+          [&] { answer(RemoteOkAnswer({QStringLiteral("tool=%1").arg(OpenToolName(FModel.OpenTool()))})); });
   shown.start(0);
   if (const std::optional<QString> refusal = Perform(Command)) {
     answer(RemoteErrorAnswer(*refusal));
@@ -124,23 +112,5 @@ void TRemoteControl::Run(const TRemoteCommand& Command, const TReply& Reply) {
 }
 
 QStringList TRemoteControl::Status() const {
-  QString timerText = FModel.TimerText();
-  if (timerText.endsWith(u'.')) {
-    timerText.chop(1);
-  }
-  static const char* const kRemainingNames[] = {"off", "hms", "seconds"};
-  const TRemainingMode remaining = FModel.RemainingMode();
-  return {
-      QStringLiteral("mode=%1").arg(FModel.Mode() == TClockMode::Timer ? u"timer" : u"clock"),
-      QStringLiteral("running=%1").arg(FModel.Running() ? u"yes" : u"no"),
-      QStringLiteral("direction=%1").arg(FModel.Direction() == TCountDirection::Down ? u"down" : u"up"),
-      QStringLiteral("timer=%1.%2").arg(timerText).arg(FModel.TimerTenth()),
-      QStringLiteral("timer_ms=%1").arg(FModel.TimerMs()),
-      QStringLiteral("target=%1").arg(FModel.TargetText()),
-      QStringLiteral("target_ms=%1").arg(FModel.TargetMs()),
-      QStringLiteral("remaining=%1").arg(QLatin1String(kRemainingNames[static_cast<int>(remaining)])),
-      QStringLiteral("remaining_text=%1")
-          .arg(remaining != TRemainingMode::Off ? FModel.RemainingText() : QString()),
-      QStringLiteral("tool=%1").arg(QLatin1String(ToolName(FModel.OpenTool()))),
-  };
+  return StatusLines(ClockStatus(FModel));
 }

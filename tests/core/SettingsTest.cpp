@@ -65,6 +65,22 @@ TEST(IniFileTest, ToleratesWindowsFileConventions) {
   EXPECT_EQ(TIniFile(SettingsFilePath()).ReadInteger("WATCH", "FormCntTop", 0), 12);
 }
 
+// Text keys (a listener's address, its allow list) are read by the same rules as the integers: the first
+// line of the section that names the key, the value without the blanks around it.
+TEST(IniFileTest, TextKeysAreTheValueAsWritten) {
+  const TWorkingDir dir;
+  dir.WriteSettings(
+      "\xEF\xBB\xBF[OSC]\r\nListen = 0.0.0.0 \r\nAllow=10.0.0.0/8, 192.168.1.7\r\nEmpty=\r\n"
+      "Listen=10.1.1.1\r\n[WEB]\r\nToken=s3cret=yes\r\n");
+  const TIniFile ini(SettingsFilePath());
+  EXPECT_EQ(ini.TryReadString("osc", "listen"), "0.0.0.0");
+  EXPECT_EQ(ini.TryReadString("OSC", "Allow"), "10.0.0.0/8, 192.168.1.7");
+  EXPECT_EQ(ini.TryReadString("OSC", "Empty"), "");
+  EXPECT_EQ(ini.TryReadString("WEB", "Token"), "s3cret=yes");
+  EXPECT_EQ(ini.TryReadString("WEB", "Listen"), std::nullopt);
+  EXPECT_EQ(TIniFile("").TryReadString("OSC", "Listen"), std::nullopt);
+}
+
 TEST(IniFileTest, MissingFileSectionOrKeyGivesTheDefault) {
   const TWorkingDir dir;
   EXPECT_EQ(TIniFile(SettingsFilePath()).ReadInteger("TRIGGER", "STARTLEVEL", -60), -60);

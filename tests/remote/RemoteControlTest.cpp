@@ -235,9 +235,9 @@ TEST_F(RemoteControlTest, StatusTellsTheWholeStateAsKeyValueLines) {
   const std::optional<TRemoteAnswer> read = ParseRemoteAnswer(answer);
   ASSERT_TRUE(read);
   ASSERT_TRUE(read->Ok);
-  EXPECT_EQ(read->Fields,
-            (QStringList{"mode=timer", "running=no", "direction=down", "timer=00:00:10.0", "timer_ms=10000",
-                         "target=00:00:00", "target_ms=0", "remaining=off", "remaining_text=", "tool=none"}));
+  EXPECT_EQ(read->Fields, (QStringList{"mode=timer", "running=no", "direction=down", "timer=00:00:10.0",
+                                       "timer_ms=10000", "target=00:00:00", "target_ms=0", "remaining=off",
+                                       "remaining_text=", "tool=none", "standby=no"}));
 }
 
 TEST_F(RemoteControlTest, AKeyThatOpensTheEditorAnswersOnceItIsShown) {
