@@ -9,10 +9,13 @@
 #include "control/HotKeyDispatcher.h"
 #include "control/StandbyInput.h"
 #include "core/ClockModel.h"
+#include "core/CueRules.h"
+#include "core/Settings.h"
+#include "platform/TimeSync.h"
 #include "timeentry/TimeEditor.h"
 
 TApplication::TApplication()
-    : FModel(std::make_unique<TClockModel>()),
+    : FModel(std::make_unique<TClockModel>(ReadCueRules(TIniFile(SettingsFilePath())))),
       FStandbyInput(std::make_unique<TStandbyInput>()),
       FClockWindow(std::make_unique<TClockWindow>(*FModel)),
       FPanel(std::make_unique<TControlPanel>(*FModel, *FStandbyInput, FClockWindow.get())),
@@ -24,11 +27,21 @@ TApplication::TApplication()
                    [this](TOperation Operation) { FOperations->Run(Operation); });
   QObject::connect(FOperations.get(), &TClockOperations::Ran, FPanel.get(), &TControlPanel::ShowOperationRan);
   FHotKeys->Reserve();
+  // The system clock's synchronisation, read every few seconds on the clock tick that runs anyway.
+  FTimeSync = std::make_unique<TTimeSyncWatch>();
+  QObject::connect(FTimeSync.get(), &TTimeSyncWatch::Changed, FModel.get(), &TClockModel::SetTimeSync);
+  QObject::connect(FModel.get(), &TClockModel::SecondShown, FTimeSync.get(), [this] {
+    if (FSecondsToSyncPoll-- == 0) {
+      FSecondsToSyncPoll = kSyncPollSeconds - 1;
+      FTimeSync->Poll();
+    }
+  });
 }
 
 // The hot keys go first, so that no key reaches a window on its way out; the windows in the reverse order
 // of their making.
 TApplication::~TApplication() {
+  FTimeSync.reset();
   FHotKeys.reset();
   FOperations.reset();
   FCalculator.reset();

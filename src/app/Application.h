@@ -11,6 +11,7 @@ class TControlPanel;
 class THotKeyDispatcher;
 class TStandbyInput;
 class TTimeEditor;
+class TTimeSyncWatch;
 
 // The running clock: its model, its four windows made in a fixed order (main window, control panel,
 // time editor, calculator; each reads its place from the settings file), the operations every input
@@ -46,4 +47,7 @@ class TApplication {
   std::unique_ptr<TCalculatorWindow> FCalculator;
   std::unique_ptr<TClockOperations> FOperations;
   std::unique_ptr<THotKeyDispatcher> FHotKeys;
+  std::unique_ptr<TTimeSyncWatch> FTimeSync;
+  static constexpr int kSyncPollSeconds = 5;
+  int FSecondsToSyncPoll = 0;  // the first second polls
 };

@@ -20,6 +20,7 @@
 #include "timer/SVATimer.h"
 #include "widgets/Colours.h"
 #include "widgets/FontFamilies.h"
+#include "widgets/Lamp.h"
 #include "widgets/PictureLamp.h"
 
 namespace {
@@ -57,6 +58,38 @@ QLabel* NewCaption(QWidget* parent, const char* name, const QString& text, const
   return label;
 }
 
+// The cues' colours, bright enough on the dark face and told apart by people who tell red from green
+// poorly by their brightness as well.
+constexpr QColor kCueAmber{0xFF, 0xB3, 0x00};
+constexpr QColor kCueRed{0xFF, 0x3B, 0x30};
+constexpr QColor kFlashDark{0x40, 0x10, 0x10};
+constexpr int kFlashHalfPeriodMs = 250;
+constexpr QColor kSyncGreen{0x00, 0xE0, 0x40};
+
+QColor CueColour(TCue Cue, const QColor& Usual) {
+  switch (Cue) {
+    case TCue::Warning:
+      return kCueAmber;
+    case TCue::Danger:
+      return kCueRed;
+    case TCue::None:
+      break;
+  }
+  return Usual;
+}
+
+QString CueDescription(TCue Cue) {
+  switch (Cue) {
+    case TCue::Warning:
+      return QStringLiteral("warning: the time is nearly up");
+    case TCue::Danger:
+      return QStringLiteral("danger: the time is up or nearly up");
+    case TCue::None:
+      break;
+  }
+  return {};
+}
+
 constexpr uint32_t kPollMs = 15;
 // The second-boundary tick wakes this long after the boundary, so that a wake-up a little early on a
 // coarse clock still finds the new second.
@@ -92,6 +125,7 @@ TClockWindow::TClockWindow(TClockModel& Model, QWidget* Parent)
   FStopwatchTimer->SetInterval(100);
   FStopwatchTimer->SetOnTimer([this](QObject*) { StopwatchTick(); });
   connect(&FModel, &TClockModel::Changed, this, &TClockWindow::ShowModel);
+  connect(&FModel, &TClockModel::ZeroPassed, this, &TClockWindow::StartFlash);
 
   // The window opens centred unless the settings file places it.
   PlaceFromSettings(this, "FormMainLeft", "FormMainTop", kOuterSize, TMissingKey::CentresWindow);
@@ -153,6 +187,17 @@ void TClockWindow::CreateControls() {
   FProductCaption =
       NewCaption(this, "ProductCaption", QStringLiteral("DIGITAL TAVENDRY"), {103, 168, 75, 10});
   FMakerCaption = NewCaption(this, "MakerCaption", QStringLiteral("QUADDOCK INC."), {78, 206, 122, 10});
+  if (FModel.CueRules().SyncLamp) {
+    FSyncCaption =
+        NewLabel(this, "SyncCaption", QStringLiteral("SYNC"), {226, 288, 32, 12},
+                 PixelFont(kSmallPrintFamily, 8), Qt::gray, Qt::AlignRight | Qt::AlignVCenter, true);
+    FSyncLamp = new TLamp(kCueAmber, this);
+    FSyncLamp->setObjectName(QStringLiteral("SyncLamp"));
+    FSyncLamp->setAccessibleName(QStringLiteral("time sync"));
+    FSyncLamp->setGeometry(262, 289, 18, 10);
+    FSyncLamp->SetEnabled(true);
+    ShowTimeSync();
+  }
 }
 
 void TClockWindow::CreateFaces() {
@@ -198,6 +243,74 @@ void TClockWindow::ShowModel(TClockFields Fields) {
   }
   if (Fields & TClockField::Running) {
     FStopwatchTimer->SetEnabled(FModel.Running());
+  }
+  if (Fields & TClockField::Cue) {
+    ShowCues();
+  }
+  if (Fields & TClockField::TimeSync) {
+    ShowTimeSync();
+  }
+}
+
+void TClockWindow::ShowCues() {
+  if (FFlashesLeft == 0) {
+    const QColor timer = CueColour(FModel.TimerCue(), Qt::white);
+    SetTextColour(FTimerHms, timer);
+    SetTextColour(FTimerTenths, timer);
+  }
+  SetTextColour(FRemaining, CueColour(FModel.RemainingCue(), kLime));
+  const QString timerCue = FModel.Overtime() ? QStringLiteral("overtime") : CueDescription(FModel.TimerCue());
+  FTimerHms->setAccessibleDescription(timerCue);
+  FTimerTenths->setAccessibleDescription(timerCue);
+  FRemaining->setAccessibleDescription(CueDescription(FModel.RemainingCue()));
+}
+
+// The digits flash red and dark for the flash's length; its own timer runs only meanwhile.
+void TClockWindow::StartFlash() {
+  const int64_t flashMs = FModel.CueRules().FlashMs;
+  if (flashMs <= 0) {
+    return;
+  }
+  if (FFlashTimer == nullptr) {
+    FFlashTimer = new QTimer(this);
+    FFlashTimer->setInterval(kFlashHalfPeriodMs);
+    connect(FFlashTimer, &QTimer::timeout, this, &TClockWindow::Flash);
+  }
+  FFlashesLeft = static_cast<int>(flashMs / kFlashHalfPeriodMs);
+  FFlashTimer->start();
+  Flash();
+}
+
+void TClockWindow::Flash() {
+  if (FFlashesLeft <= 0) {
+    FFlashTimer->stop();
+    FFlashesLeft = 0;
+    ShowCues();
+    return;
+  }
+  const QColor colour = FFlashesLeft % 2 == 0 ? kCueRed : kFlashDark;
+  SetTextColour(FTimerHms, colour);
+  SetTextColour(FTimerTenths, colour);
+  --FFlashesLeft;
+}
+
+void TClockWindow::ShowTimeSync() {
+  if (FSyncLamp == nullptr) {
+    return;
+  }
+  switch (FModel.TimeSync().State) {
+    case TSyncState::Synchronised:
+      FSyncLamp->SetColour(kSyncGreen);
+      FSyncLamp->setAccessibleDescription(QStringLiteral("system clock synchronised"));
+      break;
+    case TSyncState::NotSynchronised:
+      FSyncLamp->SetColour(kCueRed);
+      FSyncLamp->setAccessibleDescription(QStringLiteral("system clock not synchronised"));
+      break;
+    case TSyncState::Unknown:
+      FSyncLamp->SetColour(kCueAmber);
+      FSyncLamp->setAccessibleDescription(QStringLiteral("system clock synchronisation unknown"));
+      break;
   }
 }
 

@@ -9,6 +9,8 @@
 #include "widgets/WindowPlace.h"
 
 class QLabel;
+class QTimer;
+class TLamp;
 class TFaceImage;
 class TFacePictures;
 class TFaceView;
@@ -69,6 +71,11 @@ class TClockWindow : public QWidget {
   void ShowSecondLamps(int Units);
   // Brings the date up to date when the day shown is not today's, and the weekday.
   void ShowDate(const TLocalTime& Now);
+  // The cues' colours on the timer's digits and the remaining display, and the flash after zero.
+  void ShowCues();
+  void StartFlash();
+  void Flash();
+  void ShowTimeSync();
   // Frees the 60 face widgets, then the pictures they show.
   void ReleaseFaces();
 
@@ -86,6 +93,10 @@ class TClockWindow : public QWidget {
   QLabel* FRemaining = nullptr;
   QLabel* FProductCaption = nullptr;
   QLabel* FMakerCaption = nullptr;
+  TLamp* FSyncLamp = nullptr;  // only with the time-sync lamp turned on
+  QLabel* FSyncCaption = nullptr;
+  QTimer* FFlashTimer = nullptr;  // only while the digits flash
+  int FFlashesLeft = 0;           // half periods of the flash still to come
   std::array<TFaceImage*, kFaceCount> FFaceImages{};
   std::unique_ptr<TFacePictures> FPictures;
   const TLocalClock* FLocalClock;

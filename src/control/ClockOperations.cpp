@@ -90,7 +90,9 @@ void TClockOperations::Perform(TOperation Operation, const TTimeValue& Value) {
   switch (Operation) {
     case TOperation::ToClockMode:
       if (FModel.Mode() == TClockMode::Timer) {
-        Run(TOperation::Stop);
+        if (!FModel.CueRules().KeepRunning) {
+          Run(TOperation::Stop);  // with the keep-running cue the timer runs on unseen
+        }
         FModel.SetMode(TClockMode::Clock);
       }
       break;

@@ -1,5 +1,6 @@
 #include "core/ClockModel.h"
 
+#include "core/Finally.h"
 #include "core/TimeText.h"
 
 template <class T>
@@ -9,6 +10,38 @@ void TClockModel::Set(T& Field, T Value, TClockField Which) {
   }
   Field = std::move(Value);
   emit Changed(Which);
+  UpdateCues();
+}
+
+void TClockModel::SetCueRules(const TCueRules& Rules) {
+  FCueRules = Rules;
+  UpdateCues();
+}
+
+TCue TClockModel::CueFor(int64_t LeftMs) const {
+  if (FCueRules.DangerAtMs > 0 && LeftMs <= FCueRules.DangerAtMs) {
+    return TCue::Danger;
+  }
+  if (FCueRules.WarnAtMs > 0 && LeftMs <= FCueRules.WarnAtMs) {
+    return TCue::Warning;
+  }
+  return TCue::None;
+}
+
+void TClockModel::UpdateCues() {
+  TCue timer = TCue::None;
+  if (FOvertime) {
+    timer = TCue::Danger;
+  } else if (FRunning && FDirection == TCountDirection::Down) {
+    timer = CueFor(FTimerMs);
+  }
+  const TCue remaining =
+      FRemainingMode != TRemainingMode::Off && FRemainingMs >= 0 ? CueFor(FRemainingMs) : TCue::None;
+  if (timer != FTimerCue || remaining != FRemainingCue) {
+    FTimerCue = timer;
+    FRemainingCue = remaining;
+    emit Changed(TClockField::Cue);
+  }
 }
 
 void TClockModel::SetMode(TClockMode Mode) {
@@ -53,11 +86,13 @@ void TClockModel::SetTimerDisplay(const QString& Text, int32_t Tenth, TClockFiel
   if (changed) {
     emit Changed(changed);
   }
+  UpdateCues();
 }
 
 void TClockModel::SetTimer(const QString& Text, int64_t Ms) {
   const TClockFields value = Ms != FTimerMs ? TClockFields(TClockField::TimerValue) : TClockFields();
   FTimerMs = Ms;
+  FOvertime = false;
   // The seconds field of the value, not of the text: with "00:00:01" set, the text changes when the
   // value's second does.
   FTextSecond = static_cast<int32_t>(Ms / 1000 % 60);
@@ -68,13 +103,16 @@ void TClockModel::ResetTimer() {
   const TClockFields value = FTimerMs != 0 ? TClockFields(TClockField::TimerValue) : TClockFields();
   FTimerMs = 0;
   FTextSecond = 0;
+  FOvertime = false;
   SetTimerDisplay(QStringLiteral("00:00:00."), 0, value);
 }
 
 void TClockModel::StepTimer(int64_t PeriodMs) {
   constexpr int64_t kDayMs = 86400000;
   const int64_t before = FTimerMs;
-  if (FDirection == TCountDirection::Up) {
+  if (FOvertime) {
+    FTimerMs += PeriodMs;  // the time over zero counts up, without the day's wrap
+  } else if (FDirection == TCountDirection::Up) {
     FTimerMs += PeriodMs;
     if (FTimerMs == kDayMs) {  // only equality wraps: a value set above a day counts on
       FTimerMs = 0;
@@ -82,8 +120,14 @@ void TClockModel::StepTimer(int64_t PeriodMs) {
   } else {
     FTimerMs -= PeriodMs;
     if (FTimerMs < 0) {
-      emit CountdownEnded();  // its handler stops the timer, counts up and resets the display
-      return;
+      emit ZeroPassed();
+      if (!FCueRules.Overtime) {
+        emit CountdownEnded();  // its handler stops the timer, counts up and resets the display
+        return;
+      }
+      FOvertime = true;
+      FTimerMs = -FTimerMs;
+      FTextSecond = -1;  // the text gains its sign
     }
   }
   // Each text is rewritten only when what it shows changes.
@@ -91,6 +135,9 @@ void TClockModel::StepTimer(int64_t PeriodMs) {
   QString text = FTimerText;
   if (split.Seconds != FTextSecond) {
     text = FormatHms(split.Hours, split.Minutes, split.Seconds) + u'.';
+    if (FOvertime) {
+      text.prepend(u'+');
+    }
     FTextSecond = split.Seconds;
   }
   SetTimerDisplay(text, split.Milliseconds / 100,
@@ -103,22 +150,36 @@ void TClockModel::SetTarget(const QString& Text, int64_t Ms) {
   }
   FTargetText = Text;
   FTargetMs = Ms;
+  FRemainingMs = -1;  // worked out anew at the next second
   emit Changed(TClockField::Target);
+  UpdateCues();
 }
 
 void TClockModel::SetRemainingMode(TRemainingMode Mode) {
   Set(FRemainingMode, Mode, TClockField::RemainingMode);
 }
 
+void TClockModel::SetTimeSync(const TTimeSyncState& State) {
+  Set(FTimeSync, State, TClockField::TimeSync);
+}
+
 void TClockModel::ShowSecond(int Hour, int Minute, int Second) {
+  // Announced once the second's state is in place, so that what rides on it reads this second's values.
+  const TFinally announce([this] { emit SecondShown(); });
   if (FRemainingMode == TRemainingMode::Off) {
+    FRemainingMs = -1;
     Set(FRemainingText, QString(), TClockField::RemainingText);
     return;
   }
-  const int64_t remaining = FTargetMs - HmsToMs(Hour, Minute, Second);
+  constexpr int64_t kDayMs = 86400000;
+  int64_t remaining = FTargetMs - HmsToMs(Hour, Minute, Second);
+  if (remaining < 0 && FCueRules.NextDay) {
+    remaining += (-remaining + kDayMs - 1) / kDayMs * kDayMs;  // the target's next occurrence
+  }
   if (remaining < 0) {
     return;
   }
+  FRemainingMs = remaining;
   QString text;
   if (FRemainingMode == TRemainingMode::Hms) {
     const TSplitTime split = SplitMs(remaining);
@@ -127,4 +188,5 @@ void TClockModel::ShowSecond(int Hour, int Minute, int Second) {
     text = QString::number(remaining / 1000);
   }
   Set(FRemainingText, std::move(text), TClockField::RemainingText);
+  UpdateCues();
 }

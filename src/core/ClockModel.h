@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+#include "core/CueRules.h"
+#include "core/TimeSyncState.h"
+
 // What the main window shows: the time of day, or the stopwatch / countdown.
 enum class TClockMode { Clock, Timer };
 
@@ -21,6 +24,10 @@ enum class TCountDirection { Up, Down };
 // target time of day as h:m:s or as seconds.
 enum class TRemainingMode { Off, Hms, Seconds };
 
+// How a display is cued: as usual, amber (the warning time reached) or red (the danger time reached, or a
+// countdown past zero counting its overtime).
+enum class TCue { None, Warning, Danger };
+
 // The parts of the clock's state, for the change signal.
 enum class TClockField : uint32_t {
   Mode = 1u << 0,
@@ -33,6 +40,8 @@ enum class TClockField : uint32_t {
   RemainingMode = 1u << 7,
   RemainingText = 1u << 8,
   Standby = 1u << 9,
+  Cue = 1u << 10,  // the cue of the timer or of the remaining display, or the overtime
+  TimeSync = 1u << 11,
 };
 Q_DECLARE_FLAGS(TClockFields, TClockField)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TClockFields)
@@ -45,6 +54,8 @@ class TClockModel final : public QObject {
   Q_OBJECT
 
  public:
+  explicit TClockModel(const TCueRules& Rules = {}) : FCueRules(Rules) {}
+
   TClockMode Mode() const { return FMode; }
   void SetMode(TClockMode Mode);
   TOpenTool OpenTool() const { return FOpenTool; }
@@ -71,9 +82,21 @@ class TClockModel final : public QObject {
   // Zero, "00:00:00." and tenths 0.
   void ResetTimer();
   // One period of the running timer, by the direction. Counting up wraps to zero at exactly a day (a
-  // value set above a day counts on); counting down, a value below zero emits CountdownEnded, whose
-  // handler stops, turns and resets the timer. Each text changes only when the field it shows changes.
+  // value set above a day counts on); counting down, a value below zero emits ZeroPassed and then
+  // CountdownEnded, whose handler stops, turns and resets the timer - or, with the overtime cue, goes
+  // on counting the time over zero up. Each text changes only when the field it shows changes.
   void StepTimer(int64_t PeriodMs);
+  // A countdown past zero counting its overtime: the text carries a "+" before it, the value counts up.
+  // Ended by a reset or a time set.
+  bool Overtime() const { return FOvertime; }
+
+  // The on-air cues; all off unless set.
+  const TCueRules& CueRules() const { return FCueRules; }
+  void SetCueRules(const TCueRules& Rules);
+  // The cue of the timer's digits: a running countdown at or below a threshold, or the overtime.
+  TCue TimerCue() const { return FTimerCue; }
+  // The cue of the remaining display, by the time left to the target.
+  TCue RemainingCue() const { return FRemainingCue; }
 
   // The target time of day and its text as set.
   int64_t TargetMs() const { return FTargetMs; }
@@ -84,19 +107,32 @@ class TClockModel final : public QObject {
   void SetRemainingMode(TRemainingMode Mode);
   // The remaining text as last worked out; empty while the remaining display is off.
   const QString& RemainingText() const { return FRemainingText; }
+  // Whether the system clock is synchronised, as last learnt.
+  const TTimeSyncState& TimeSync() const { return FTimeSync; }
+  void SetTimeSync(const TTimeSyncState& State);
+
   // The first tick of a new second: the time left to the target, in the remaining mode. Once the
-  // target has passed, the text written last stays.
+  // target has passed, the text written last stays (with the next-day cue, a target earlier in the day
+  // counts to its next occurrence instead).
   void ShowSecond(int Hour, int Minute, int Second);
 
  signals:
   void Changed(TClockFields Fields);
   // The countdown went below zero.
+  void ZeroPassed();
+  // The countdown ended at zero (not emitted while the overtime cue counts on).
   void CountdownEnded();
+  // The clock tick reached a new second (ShowSecond): once a second, whether or not anything changed,
+  // for periodic work that rides on the tick that runs anyway instead of a timer of its own.
+  void SecondShown();
 
  private:
   template <class T>
   void Set(T& Field, T Value, TClockField Which);
   void SetTimerDisplay(const QString& Text, int32_t Tenth, TClockFields Also);
+  // Works the cues out afresh; Changed(Cue) when one changed.
+  void UpdateCues();
+  TCue CueFor(int64_t LeftMs) const;
 
   TClockMode FMode = TClockMode::Clock;
   TOpenTool FOpenTool = TOpenTool::None;
@@ -112,4 +148,10 @@ class TClockModel final : public QObject {
   QString FTargetText = QStringLiteral("00:00:00");
   TRemainingMode FRemainingMode = TRemainingMode::Off;
   QString FRemainingText;
+  int64_t FRemainingMs = -1;  // the time left when the remaining text was last written; none: -1
+  TCueRules FCueRules;
+  bool FOvertime = false;
+  TCue FTimerCue = TCue::None;
+  TCue FRemainingCue = TCue::None;
+  TTimeSyncState FTimeSync;
 };

@@ -16,6 +16,30 @@ QString RemainingModeName(TRemainingMode Mode) {
   return QStringLiteral("off");
 }
 
+QString CueName(TCue Cue) {
+  switch (Cue) {
+    case TCue::Warning:
+      return QStringLiteral("warning");
+    case TCue::Danger:
+      return QStringLiteral("danger");
+    case TCue::None:
+      break;
+  }
+  return QStringLiteral("none");
+}
+
+QString SyncName(TSyncState State) {
+  switch (State) {
+    case TSyncState::Synchronised:
+      return QStringLiteral("yes");
+    case TSyncState::NotSynchronised:
+      return QStringLiteral("no");
+    case TSyncState::Unknown:
+      break;
+  }
+  return QStringLiteral("unknown");
+}
+
 }  // namespace
 
 QString OpenToolName(TOpenTool Tool) {
@@ -52,6 +76,11 @@ TClockStatus ClockStatus(const TClockModel& Model) {
        remaining != TRemainingMode::Off ? Model.RemainingText() : QString()},
       {QStringLiteral("tool"), OpenToolName(Model.OpenTool())},
       {QStringLiteral("standby"), Model.Standby()},
+      {QStringLiteral("overtime"), Model.Overtime()},
+      {QStringLiteral("cue"), CueName(Model.TimerCue())},
+      {QStringLiteral("remaining_cue"), CueName(Model.RemainingCue())},
+      {QStringLiteral("sync"), SyncName(Model.TimeSync().State)},
+      {QStringLiteral("sync_error_us"), Model.TimeSync().EstimatedErrorUs},
   };
 }
 

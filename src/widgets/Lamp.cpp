@@ -14,6 +14,13 @@ void TLamp::SetEnabled(bool Value) {
   }
 }
 
+void TLamp::SetColour(const QColor& Colour) {
+  if (FColour != Colour) {
+    FColour = Colour;
+    update();
+  }
+}
+
 // Lit: the lamp colour raised to a bright core; unlit: a dark socket with a trace of the colour.
 void TLamp::paintEvent(QPaintEvent* /*Event*/) {
   QPainter painter(this);

@@ -9,6 +9,8 @@ class TLamp final : public QWidget {
 
   bool Enabled() const { return FEnabled; }
   void SetEnabled(bool Value);
+  const QColor& Colour() const { return FColour; }
+  void SetColour(const QColor& Colour);
 
  protected:
   void paintEvent(QPaintEvent* Event) override;
