@@ -74,7 +74,7 @@ TClockWindow::TClockWindow(TClockModel& Model, QWidget* Parent)
   PlaceFromSettings(this, "FormMainLeft", "FormMainTop", kOuterSize, TMissingKey::CentresWindow);
   CreateFaces();
   FClockTimer->SetEnabled(true);
-  resize(kOuterSize);
+  setFixedSize(kOuterSize);  // less the frame once the window manager has told it
 }
 
 // The face widgets refer to the pictures: they go first, also when the window was never closed.
