@@ -1,7 +1,7 @@
 // xclose TITLE: asks the top-level window whose name is TITLE to close, as its close box would
 // (WM_DELETE_WINDOW). Exits 1 when no such window is shown.
 // xclose --maximise TITLE: asks the window manager to maximise that window, as its maximise box or a
-// double click on its title would (_NET_WM_STATE).
+// double click on its title would (_NET_WM_STATE); --fullscreen TITLE: to show it full screen.
 #include <xcb/xcb.h>
 
 #include <cstdio>
@@ -65,8 +65,9 @@ xcb_window_t Find(xcb_connection_t* c, xcb_window_t parent, const std::string& t
 
 int main(int argc, char* argv[]) {
   const bool maximise = argc == 3 && std::strcmp(argv[1], "--maximise") == 0;
-  if (argc != 2 && !maximise) {
-    std::fprintf(stderr, "usage: xclose [--maximise] TITLE\n");
+  const bool fullScreen = argc == 3 && std::strcmp(argv[1], "--fullscreen") == 0;
+  if (argc != 2 && !maximise && !fullScreen) {
+    std::fprintf(stderr, "usage: xclose [--maximise | --fullscreen] TITLE\n");
     return 2;
   }
   xcb_connection_t* c = xcb_connect(nullptr, nullptr);
@@ -84,12 +85,12 @@ int main(int argc, char* argv[]) {
   event.response_type = XCB_CLIENT_MESSAGE;
   event.format = 32;
   event.window = window;
-  if (maximise) {
+  if (maximise || fullScreen) {
     constexpr uint32_t kAdd = 1;
     event.type = Atom(c, "_NET_WM_STATE");
     event.data.data32[0] = kAdd;
-    event.data.data32[1] = Atom(c, "_NET_WM_STATE_MAXIMIZED_VERT");
-    event.data.data32[2] = Atom(c, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    event.data.data32[1] = Atom(c, maximise ? "_NET_WM_STATE_MAXIMIZED_VERT" : "_NET_WM_STATE_FULLSCREEN");
+    event.data.data32[2] = maximise ? Atom(c, "_NET_WM_STATE_MAXIMIZED_HORZ") : xcb_atom_t{XCB_ATOM_NONE};
     event.data.data32[3] = 1;  // from a normal program
     xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&event));
