@@ -18,9 +18,6 @@ class TQuitSignals final : public QObject {
   TQuitSignals(const TQuitSignals&) = delete;
   TQuitSignals& operator=(const TQuitSignals&) = delete;
 
-  // Whether the handlers are in place (false where the pipe could not be made).
-  bool Listening() const { return FNotifier != nullptr; }
-
  private:
   void Receive();
 
