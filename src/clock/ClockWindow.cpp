@@ -98,7 +98,7 @@ TClockWindow::TClockWindow(TClockModel& Model, QWidget* Parent)
   CreateFaces();
   SetTickTiming(TickTimingFromSettings());
   FClockTimer->SetEnabled(true);
-  resize(kOuterSize);
+  setFixedSize(kOuterSize);  // less the frame once the window manager has told it
 }
 
 void TClockWindow::SetTickTiming(TTickTiming Timing) {
