@@ -68,7 +68,8 @@ THotKeyWindow::~THotKeyWindow() {
 }
 
 bool THotKeyWindow::Register(int Id, uint32_t Modifiers, uint32_t VirtualKey) {
-  if (FWindow == nullptr || RegisterHotKey(static_cast<HWND>(FWindow), Id, Modifiers, VirtualKey) == FALSE) {
+  if (FWindow == nullptr || Id <= 0 || Id > kLastId || VirtualKey == 0 ||
+      RegisterHotKey(static_cast<HWND>(FWindow), Id, Modifiers, VirtualKey) == FALSE) {
     return false;
   }
   FIds.push_back(Id);

@@ -36,7 +36,8 @@ class THotKeyWindow {
 
   // Whether Windows made the window; without it every Register fails.
   bool Made() const { return FWindow != nullptr; }
-  // RegisterHotKey / UnregisterHotKey; Register reports whether the system granted the combination.
+  // RegisterHotKey / UnregisterHotKey; Register reports whether the system granted the combination. An
+  // identifier outside 1 to kLastId, or no key code (0), is refused without asking.
   bool Register(int Id, uint32_t Modifiers, uint32_t VirtualKey);
   void Unregister(int Id);
 
