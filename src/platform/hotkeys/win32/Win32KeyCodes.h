@@ -9,10 +9,7 @@ struct THotKeyCombination;
 namespace Win32KeyCodes {
 
 // The virtual-key code of the combination's key; 0 for a key without one here. A keypad digit is its
-// VK_NUMPAD code, which the key sends with NumLock on. With NumLock off it sends the navigation key's code
-// (VK_HOME for 7, VK_LEFT for 4, …), as the separate navigation keys do, and RegisterHotKey, which matches
-// the code alone, cannot tell the two apart: the keypad's hot keys need NumLock on, and with it off Ctrl
-// with keypad 4 or 6 is Ctrl+Left or Ctrl+Right.
+// VK_NUMPAD code, which the key sends with NumLock on (THotKeyWindow also finds it with NumLock off).
 uint32_t VirtualKey(const THotKeyCombination& Combination);
 
 // The MOD_ flags of the combination's modifiers (the keypad modifier chooses the key and has none).

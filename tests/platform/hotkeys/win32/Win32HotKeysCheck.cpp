@@ -1,8 +1,9 @@
 // The Windows hot-key backend's core run for real (under Wine here): it reserves the clock's 18 keys on its
-// message-only window as the backend does, keys are pressed through SendInput, and each press must arrive
-// once, as its key number, through a queued hand-over that runs after the window procedure has returned.
-// A second copy of this program, started by the first, holds a key before the backend asks for it and
-// takes all 18 once the backend is gone. Prints one line per check; exits 0 when every check passed.
+// message-only window as the backend does, keys are pressed through SendInput as a keyboard sends them
+// (the keypad's with NumLock on and off), and each press must arrive once, as its key number, through a
+// queued hand-over that runs after the window procedure has returned. A second copy of this program,
+// started by the first, holds a key before the backend asks for it and takes all 18 once the backend is
+// gone. Prints one line per check; exits 0 when every check passed.
 //
 //   Win32HotKeysCheck                     the checks
 //   Win32HotKeysCheck take TAG N...       the other program: reserves the key numbers N, sets the event
@@ -11,6 +12,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -34,12 +36,6 @@ void Check(bool Passed, const std::string& What) {
   std::printf("%s %s\n", Passed ? "ok    " : "FAILED", What.c_str());
   std::fflush(stdout);
   Failures += Passed ? 0 : 1;
-}
-
-// What the system does where the backend cannot do what the other backends do; shown, not judged.
-void Note(const std::string& What) {
-  std::printf("note   %s\n", What.c_str());
-  std::fflush(stdout);
 }
 
 std::string Hex(unsigned Value) {
@@ -104,6 +100,38 @@ struct TKeyStroke {
   WORD VirtualKey;
   WORD Scan;
   bool Extended;
+  friend bool operator==(const TKeyStroke&, const TKeyStroke&) = default;
+};
+
+// A low-level keyboard hook set before the backend's, so that it sees the presses that the backend lets
+// through, as the programs behind it would. One per program.
+class TKeyWitness {
+ public:
+  TKeyWitness() : FHook(SetWindowsHookExW(WH_KEYBOARD_LL, Procedure, GetModuleHandleW(nullptr), 0)) {}
+  ~TKeyWitness() {
+    if (FHook != nullptr) {
+      UnhookWindowsHookEx(FHook);
+    }
+  }
+  TKeyWitness(const TKeyWitness&) = delete;
+  TKeyWitness& operator=(const TKeyWitness&) = delete;
+
+  bool Set() const { return FHook != nullptr; }
+  static bool Saw(const TKeyStroke& Key) { return std::find(Seen.begin(), Seen.end(), Key) != Seen.end(); }
+  static void Forget() { Seen.clear(); }
+
+ private:
+  static LRESULT CALLBACK Procedure(int Code, WPARAM WParam, LPARAM LParam) {
+    if (Code == HC_ACTION && (WParam == WM_KEYDOWN || WParam == WM_SYSKEYDOWN)) {
+      const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(LParam);
+      Seen.push_back({static_cast<WORD>(key->vkCode), static_cast<WORD>(key->scanCode),
+                      (key->flags & LLKHF_EXTENDED) != 0});
+    }
+    return CallNextHookEx(nullptr, Code, WParam, LParam);
+  }
+
+  static inline std::vector<TKeyStroke> Seen;
+  HHOOK FHook;
 };
 
 INPUT KeyInput(const TKeyStroke& Key, bool Down) {
@@ -165,6 +193,7 @@ std::string Numbers(const std::vector<int>& Values) {
 // a second delivery of the first press shows before the check. Returns what arrived before that last key.
 std::vector<int> Deliveries(THandOver& HandOver, const std::function<bool()>& PressKey) {
   HandOver.Delivered.clear();
+  TKeyWitness::Forget();
   if (!PressKey() || !PressNumber(1)) {
     return {-1};
   }
@@ -289,20 +318,69 @@ constexpr TKeyStroke kKeypadWithoutNumLock[] = {
     {VK_UP, 0x48, false},     {VK_PRIOR, 0x49, false},
 };
 
-bool IsKeypadKey(int Number) {
-  return HotKeyCombination(Number).Modifiers.testFlag(Qt::KeypadModifier);
-}
+constexpr int kHeld = 8;  // Ctrl+KP5, reserved by another program before the backend asks
 
 std::string Named(int Number) {
   return std::string(HotKeyName(Number)) + " (key " + std::to_string(Number) + ")";
 }
 
-void RunChecks() {
-  constexpr int kHeld = 8;  // Ctrl+KP5, reserved by another program before the backend asks
+// The key of a hot key as the keyboard sends it with NumLock on or off.
+TKeyStroke KeyOf(int Number, bool NumLock) {
+  const THotKeyCombination& combination = HotKeyCombination(Number);
+  if (!NumLock && combination.Modifiers.testFlag(Qt::KeypadModifier)) {
+    return kKeypadWithoutNumLock[static_cast<size_t>(combination.Key - Qt::Key_0)];
+  }
+  return Stroke(static_cast<WORD>(Win32KeyCodes::VirtualKey(combination)));
+}
+
+std::string Witnessed(const TKeyStroke& Key) {
+  return TKeyWitness::Saw(Key) ? "an earlier keyboard hook sees it" : "kept from earlier keyboard hooks";
+}
+
+// Presses keys 2 to 18 (key 1 ends each press's wait) with NumLock on or off; returns how many presses
+// of the held key were made.
+int CheckPresses(THandOver& HandOver, bool NumLock) {
+  SetNumLock(HandOver, NumLock);
   int heldPresses = 0;
+  for (int number = 2; number <= kHotKeyCount; ++number) {
+    const TKeyStroke key = KeyOf(number, NumLock);
+    const std::vector<int> arrived = Deliveries(HandOver, [&key, number] {
+      return Press(key, Win32KeyCodes::ModifierFlags(HotKeyCombination(number)));
+    });
+    heldPresses += number == kHeld ? 1 : 0;
+    const std::vector<int> wanted = number == kHeld ? std::vector<int>{} : std::vector<int>{number};
+    // Keyboard hooks see every press before RegisterHotKey takes it; the backend's own hook, which finds
+    // the keypad's digits with NumLock off, keeps them from the hooks set before it.
+    const bool keptFromHooks =
+        !NumLock && number != kHeld && HotKeyCombination(number).Modifiers.testFlag(Qt::KeypadModifier);
+    Check(arrived == wanted && TKeyWitness::Saw(key) != keptFromHooks,
+          std::string(NumLock ? "NumLock on, " : "NumLock off, ") + Named(number) + " pressed (key code 0x" +
+              Hex(key.VirtualKey) + "): " + Numbers(arrived) + " arrives, " + Witnessed(key));
+  }
+  return heldPresses;
+}
+
+// The separate navigation keys send the codes of the keypad's digits with NumLock off: with Ctrl they are
+// no hot keys and go on to the other programs (Ctrl+Left and Ctrl+Right are hot keys of their own).
+void CheckNavigationKeys(THandOver& HandOver) {
+  for (TKeyStroke key : kKeypadWithoutNumLock) {
+    if (key.VirtualKey != VK_CLEAR && key.VirtualKey != VK_LEFT && key.VirtualKey != VK_RIGHT) {
+      key.Extended = true;
+      const std::vector<int> arrived = Deliveries(HandOver, [&key] { return Press(key, MOD_CONTROL); });
+      Check(arrived.empty() && TKeyWitness::Saw(key),
+            "Ctrl with the navigation key 0x" + Hex(key.VirtualKey) + " pressed: " + Numbers(arrived) +
+                " arrives, " + Witnessed(key));
+    }
+  }
+}
+
+void RunChecks() {
   THandOver handOver;
   TOtherProgram holder(true, {kHeld});
   Check(holder.Ready(), "another program has reserved " + Named(kHeld) + " first");
+  TKeyWitness witness;
+  Check(witness.Set(), "a keyboard hook stands for the programs behind the backend");
+  int heldPresses = 0;
   {
     Win32HotKeys::THotKeyWindow window([&handOver](int Number) { handOver.OnHotKey(Number); });
     Check(window.Made(), "the backend made its message-only window");
@@ -311,27 +389,9 @@ void RunChecks() {
       Check(reserved == (number != kHeld),
             Named(number) + (number != kHeld ? " reserved" : " reported held"));
     }
-    for (const bool numLock : {true, false}) {
-      SetNumLock(handOver, numLock);
-      const std::string state = numLock ? "NumLock on, " : "NumLock off, ";
-      for (int number = 2; number <= kHotKeyCount; ++number) {
-        if (numLock || !IsKeypadKey(number)) {
-          const std::vector<int> arrived = Deliveries(handOver, [number] { return PressNumber(number); });
-          heldPresses += number == kHeld ? 1 : 0;
-          const std::vector<int> wanted = number == kHeld ? std::vector<int>{} : std::vector<int>{number};
-          Check(arrived == wanted, state + Named(number) + " pressed: " + Numbers(arrived) + " arrives");
-          continue;
-        }
-        // RegisterHotKey matches the key code alone: with NumLock off a keypad digit is a navigation key.
-        const auto digit = static_cast<size_t>(HotKeyCombination(number).Key - Qt::Key_0);
-        const TKeyStroke& key = kKeypadWithoutNumLock[digit];
-        const std::vector<int> arrived = Deliveries(handOver, [&key, number] {
-          return Press(key, Win32KeyCodes::ModifierFlags(HotKeyCombination(number)));
-        });
-        Note(state + Named(number) + " pressed, the keyboard sends key code 0x" + Hex(key.VirtualKey) + ": " +
-             Numbers(arrived) + " arrives");
-      }
-    }
+    heldPresses += CheckPresses(handOver, true);
+    heldPresses += CheckPresses(handOver, false);
+    CheckNavigationKeys(handOver);
     SetNumLock(handOver, true);
     window.Unregister(18);
     const std::vector<int> afterUnregister = Deliveries(handOver, [] { return PressNumber(18); });
@@ -340,9 +400,18 @@ void RunChecks() {
   }
   const long held = holder.Finish();
   Check(held == ((heldPresses << 8) | 1), "the other program kept " + Named(kHeld) + " and received its " +
-                                              std::to_string(heldPresses) + " press(es) (exit code " +
+                                              std::to_string(heldPresses) + " presses (exit code " +
                                               std::to_string(held) + ")");
 
+  // With the backend gone its keys are free, and the keypad's presses go on with NumLock off too.
+  SetNumLock(handOver, false);
+  const TKeyStroke keypad7 = KeyOf(3, false);
+  TKeyWitness::Forget();
+  handOver.Delivered.clear();
+  const bool passed = Press(keypad7, MOD_CONTROL) &&
+                      handOver.Run([&keypad7] { return TKeyWitness::Saw(keypad7); }, kDeliveryTimeoutMs);
+  Check(passed && handOver.Delivered.empty(), "with the backend gone, NumLock off, " + Named(3) +
+                                                  " pressed: nothing arrives, " + Witnessed(keypad7));
   std::vector<int> all;
   for (int number = 1; number <= kHotKeyCount; ++number) {
     all.push_back(number);
