@@ -40,7 +40,9 @@ struct TKeypadHotKey {
 // extended-key mark, and RegisterHotKey, which matches the code alone, cannot tell the two apart. So while a
 // keypad digit is reserved, a low-level keyboard hook on the window's thread (which runs its messages, as
 // the toolkit's event loop does) takes the keypad's own presses with the digit's modifiers and hands them
-// to the window as the digit's WM_HOTKEY; Ctrl+Home, Ctrl+Left and the like stay with their programs.
+// to the window as the digit's WM_HOTKEY; Ctrl+Home, Ctrl+Left and the like stay with their programs. While
+// the hook is set every key press of the desktop waits for that thread to take its messages, so the thread
+// must not block (Windows passes a press on without the hook after its time limit).
 class THotKeyWindow {
  public:
   explicit THotKeyWindow(std::function<void(int Id)> OnHotKey);

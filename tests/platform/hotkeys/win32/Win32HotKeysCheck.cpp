@@ -57,7 +57,8 @@ class THandOver {
  public:
   void OnHotKey(int Number) {
     if (!FDispatching) {
-      Check(false, "key " + std::to_string(Number) + " arrives from inside the window procedure");
+      Check(false,
+            "key " + std::to_string(Number) + " is handed over outside the hot-key window's procedure");
     }
     FQueued.push_back(Number);
   }
@@ -269,8 +270,7 @@ class TOtherProgram {
     CloseHandle(FProcess.hProcess);
     CloseHandle(FProcess.hThread);
     FProcess.hProcess = nullptr;
-    FExitCode = static_cast<long>(code);
-    return FExitCode;
+    return static_cast<long>(code);
   }
 
  private:
@@ -278,7 +278,6 @@ class TOtherProgram {
   HANDLE FReady = nullptr;
   HANDLE FRelease = nullptr;
   PROCESS_INFORMATION FProcess{};
-  long FExitCode = -1;
 };
 
 int TakeKeys(int Count, char** Arguments) {
