@@ -52,10 +52,12 @@ fi
 export WINEPREFIX=$dir/wine-prefix WINEARCH=win64 WINEDEBUG=-all
 # No Mono or Gecko (their installers would ask on the screen), no menu entries in the user's home.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-stop_wine() { "$wineserver" -k 2>/dev/null || true; }
+stop_wine() { "$wineserver" -k 2>/dev/null || true; }  # whatever an interrupted run left
 trap stop_wine EXIT
 
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
+# Made once; the mark tells a whole prefix from one whose making was cut short.
+ready_mark=$dir/wine-prefix.made
+if [ ! -f "$ready_mark" ]; then
   rm -rf "$WINEPREFIX"
   start=$(date +%s)
   # Without a display, so that nothing of the first start can wait for a person.
@@ -65,10 +67,13 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "Wine could not make its prefix"
     exit 1
   fi
+  touch "$ready_mark"
   echo "Wine prefix made in $(($(date +%s) - start)) s ($WINEPREFIX)"
 fi
 
-# The program's exit code is the check's; Wine is stopped before its display goes.
+# The program's exit code is the check's. Wine ends before its display goes: left to wind down its
+# services (a few seconds), as killing them at once now and then crashes its driver host (a page fault in
+# ntoskrnl.exe, harmless but loud); killed if it does not.
 # shellcheck disable=SC2016  # expanded by the inner shell
-timeout 300 scripts/with-xvfb.sh bash -c '"$1" "$2"; status=$?; "$3" -k; exit $status' _ "$wine" "$program" \
-  "$wineserver"
+timeout 300 scripts/with-xvfb.sh bash -c \
+  '"$1" "$2"; status=$?; timeout 30 "$3" -w || "$3" -k; exit $status' _ "$wine" "$program" "$wineserver"
