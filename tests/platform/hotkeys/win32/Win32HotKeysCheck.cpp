@@ -333,7 +333,8 @@ TKeyStroke KeyOf(int Number, bool NumLock) {
 }
 
 std::string Witnessed(const TKeyStroke& Key) {
-  return TKeyWitness::Saw(Key) ? "an earlier keyboard hook sees it" : "kept from earlier keyboard hooks";
+  return TKeyWitness::Saw(Key) ? "a keyboard hook set before the backend's sees it"
+                               : "kept from the keyboard hooks set before the backend's";
 }
 
 // Presses keys 2 to 18 (key 1 ends each press's wait) with NumLock on or off; returns how many presses
