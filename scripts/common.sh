@@ -19,6 +19,10 @@ TAVENDRY_PACKAGE_CHECK_PACKAGES=(dpkg-dev file desktop-file-utils appstream lint
 TAVENDRY_TEST_PACKAGES+=("${TAVENDRY_PACKAGE_CHECK_PACKAGES[@]}")
 # clang with its sanitizer and libFuzzer runtimes fuzzes the settings reader; setxkbmap changes the keyboard.
 TAVENDRY_TEST_PACKAGES+=(clang libclang-rt-14-dev x11-xkb-utils)
+# Wine runs the Win32 hot-key backend (scripts/windows-check.sh). Installed, as all are, without its
+# recommended packages: those bring libasound2-plugins, whose PulseAudio plugin LeakSanitizer reports as
+# leaking in the sanitizer build's audio tests.
+TAVENDRY_TEST_PACKAGES+=(wine64)
 
 # Installs the packages of TAVENDRY_PACKAGES, and those named as arguments, that are not installed yet;
 # silent when none is missing.
