@@ -9,7 +9,7 @@ Response is 1, as when the user cancels the dialog); silent (no call is ever ans
 without GlobalShortcuts). --refuse ID leaves a shortcut out of the binding; --no-registry leaves the
 registry interface out.
 
-What it is asked is written to --log, one line each: "register APP_ID", "create-session", "bind ID
+What it is asked is written to --log, one line each: "register APP_ID", "create-session TOKEN", "bind ID
 TRIGGER DESCRIPTION" per shortcut, "list". A test drives it on the bus name org.tavendry.PortalStandIn,
 object /, interface org.tavendry.PortalStandIn: Activate(s id) sends Activated and Deactivated for the
 id; Quit() ends the stand-in, as a portal that crashes."""
@@ -116,8 +116,9 @@ class Portal(dbus.service.Object):
     # org.freedesktop.portal.GlobalShortcuts
     @dbus.service.method(SHORTCUTS, in_signature="a{sv}", out_signature="o", sender_keyword="sender")
     def CreateSession(self, options, sender):
-        self.log("create-session")
-        path = "%s/session/%s/%s" % (PATH, caller_part(sender), options.get("session_handle_token", "s"))
+        token = str(options.get("session_handle_token", "s"))
+        self.log("create-session %s" % token)
+        path = "%s/session/%s/%s" % (PATH, caller_part(sender), token)
         Session(self.bus, path, self)
         self.sessions[path] = {}
         return self.respond(sender, options, 0, {"session_handle": dbus.String(path)})

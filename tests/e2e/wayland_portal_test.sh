@@ -146,6 +146,8 @@ x11_key_works F1 mode clock
 standin_start
 wait_said "$portal_line: all 18\$" 1
 grep -q '^register org.tavendry.Tavendry$' portal.log || fail "no registration as org.tavendry.Tavendry"
+# The same session token every run: a desktop that cannot tell the program keeps its triggers under it.
+grep -q '^create-session tavendry$' portal.log || fail "the session token is not the lasting one"
 expected="f1 F1|f2 F2|ctrl-kp7 CTRL+KP_7|ctrl-kp8 CTRL+KP_8|ctrl-kp9 CTRL+KP_9|f3 F3|ctrl-kp4 CTRL+KP_4|"
 expected+="ctrl-kp5 CTRL+KP_5|ctrl-kp6 CTRL+KP_6|f4 F4|ctrl-kp1 CTRL+KP_1|ctrl-kp2 CTRL+KP_2|ctrl-kp3 CTRL+KP_3|"
 expected+="f5 F5|ctrl-kp0 CTRL+KP_0|ctrl-left CTRL+Left|ctrl-right CTRL+Right|f6 F6"

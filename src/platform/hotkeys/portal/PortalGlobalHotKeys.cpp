@@ -278,7 +278,9 @@ class TPortalGlobalHotKeys final : public TGlobalHotKeys, private TPortalBinding
         message = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kShortcutsInterface,
                                                  QStringLiteral("CreateSession"));
         QVariantMap options = Options(token);
-        options.insert(QStringLiteral("session_handle_token"), NextToken());
+        // The same session token in every run: a desktop that cannot tell which program asks (a portal
+        // without the registry, the program started from a terminal) keeps the user's triggers under it.
+        options.insert(QStringLiteral("session_handle_token"), QStringLiteral("tavendry"));
         message << options;
         break;
       }
