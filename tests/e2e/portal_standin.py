@@ -12,7 +12,8 @@ registry interface out.
 What it is asked is written to --log, one line each: "register APP_ID", "create-session TOKEN", "bind ID
 TRIGGER DESCRIPTION" per shortcut, "list". A test drives it on the bus name org.tavendry.PortalStandIn,
 object /, interface org.tavendry.PortalStandIn: Activate(s id) sends Activated and Deactivated for the
-id; Quit() ends the stand-in, as a portal that crashes."""
+id to each session that bound it (a session ends with the connection that made it); Quit() ends the
+stand-in, as a portal that crashes."""
 import argparse
 import sys
 import time
@@ -119,8 +120,14 @@ class Portal(dbus.service.Object):
         token = str(options.get("session_handle_token", "s"))
         self.log("create-session %s" % token)
         path = "%s/session/%s/%s" % (PATH, caller_part(sender), token)
-        Session(self.bus, path, self)
+        session = Session(self.bus, path, self)
         self.sessions[path] = {}
+
+        def gone(owner):  # as a real portal, a session ends with the connection that made it
+            if not owner and path in self.sessions:
+                self.sessions.pop(path)
+                session.remove_from_connection()
+        self.bus.watch_name_owner(sender, gone)
         return self.respond(sender, options, 0, {"session_handle": dbus.String(path)})
 
     def shortcut_list(self, bound):
@@ -169,14 +176,13 @@ class Control(dbus.service.Object):
 
     @dbus.service.method(CONTROL, in_signature="s", out_signature="b")
     def Activate(self, shortcut_id):
-        for session, bound in self.portal.sessions.items():
-            if shortcut_id in bound:
-                now = dbus.UInt64(time.monotonic_ns() // 1000000)
-                self.portal.log("activate %s" % shortcut_id)
-                self.portal.Activated(dbus.ObjectPath(session), shortcut_id, now, {})
-                self.portal.Deactivated(dbus.ObjectPath(session), shortcut_id, now, {})
-                return True
-        return False
+        sessions = [path for path, bound in self.portal.sessions.items() if shortcut_id in bound]
+        now = dbus.UInt64(time.monotonic_ns() // 1000000)
+        for session in sessions:
+            self.portal.log("activate %s" % shortcut_id)
+            self.portal.Activated(dbus.ObjectPath(session), shortcut_id, now, {})
+            self.portal.Deactivated(dbus.ObjectPath(session), shortcut_id, now, {})
+        return bool(sessions)
 
     @dbus.service.method(CONTROL)
     def Quit(self):

@@ -5,7 +5,8 @@
 # listed after binding, and each of the 18 activated works the clock while another window has the focus.
 # The portal going away hands the keys back to the X11 grabs, and its return binds them again. A portal
 # that never answers delays neither start-up nor the ticks; one that offers no global shortcuts, a user
-# who declines, and shortcuts the desktop refuses are each said in one line.
+# who declines, and shortcuts the desktop refuses are each said in one line. Last, Qt on Wayland itself
+# (no X11 grabs at all) gets its keys from the portal the same way.
 # usage: wayland_portal_test.sh TAVENDRY
 set -euo pipefail
 tavendry=$(realpath "$1")
@@ -110,8 +111,8 @@ wait_said() {  # wait_said PATTERN COUNT: the clock has said such a line COUNT t
   done
   fail "the clock did not say \"$1\" (${2}x)"
 }
-start_clock() {
-  "$tavendry" 2>"$work/clock.log" &
+start_clock() {  # start_clock [VAR=VALUE...]
+  env "$@" "$tavendry" 2>"$work/clock.log" &
   pid=$!
   for _ in $(seq 1 100); do
     send status >/dev/null 2>&1 && return 0
@@ -222,5 +223,12 @@ standin_stop
 standin_start --refuse f3 --refuse ctrl-kp6 --no-registry
 wait_said "$portal_line: 16 of 18; it refused F3, Ctrl+KP6 (the X11 key grabs serve those" 1
 press f2 mode timer
+stop_clock
+
+# Qt on Wayland itself: no X11 grabs at all, the portal serves the keys just the same.
+start_clock QT_QPA_PLATFORM=wayland
+wait_said "$portal_line: 16 of 18; it refused F3, Ctrl+KP6 (\"tavendry --send key NAME\" presses them)" 1
+press f2 mode timer
+press ctrl-kp8 running yes
 stop_clock
 echo "wayland portal: ok"
