@@ -7,9 +7,9 @@
 # that never answers delays neither start-up nor the ticks; one that offers no global shortcuts, a user
 # who declines, and shortcuts the desktop refuses are each said in one line. Last, Qt on Wayland itself
 # (no X11 grabs at all) gets its keys from the portal the same way.
-# usage: wayland_portal_test.sh TAVENDRY
+# usage: wayland_portal_test.sh TAVENDRY XCLOSE
 set -euo pipefail
-tavendry=$(realpath "$1")
+tavendry=$(realpath "$1") xclose=$(realpath "$2")
 here=$(dirname "$(realpath "$0")")
 python=/usr/bin/python3  # the interpreter that python3-dbus and python3-gi are installed for
 work=$(mktemp -d)
@@ -120,10 +120,13 @@ start_clock() {  # start_clock [VAR=VALUE...]
   done
   fail "the clock never answered"
 }
-stop_clock() {
-  kill "$pid"
-  wait "$pid" 2>/dev/null || true
+stop_clock() {  # the main window's close box (through XWayland); the clock ends with 0
+  "$xclose" Tavendry || fail "could not ask the main window to close"
+  local status=0
+  timeout 20 tail --pid="$pid" -f /dev/null || fail "still running after its main window was closed"
+  wait "$pid" || status=$?
   pid=""
+  [ $status = 0 ] || fail "the clock ended with $status"
   if grep -q 'LeakSanitizer\|AddressSanitizer\|runtime error' "$work/clock.log"; then fail "sanitizer report"; fi
 }
 # A key pressed on XWayland's keyboard reaches the clock through its X11 grab.
@@ -197,8 +200,9 @@ standin_start
 wait_said "$portal_line: all 18\$" 2
 press f1 mode clock
 [ "$(said '^tavendry: .*portal')" = 4 ] || fail "more lines than events: $(cat clock.log)"
-standin_stop
 stop_clock
+grep -q '^close-session$' portal.log || fail "the clock left its session open"
+standin_stop
 rm -f portal.log
 
 # A portal that never answers: the clock starts, ticks and takes its X11 keys meanwhile, and says so.
@@ -230,5 +234,7 @@ start_clock QT_QPA_PLATFORM=wayland
 wait_said "$portal_line: 16 of 18; it refused F3, Ctrl+KP6 (\"tavendry --send key NAME\" presses them)" 1
 press f2 mode timer
 press ctrl-kp8 running yes
-stop_clock
+kill "$pid"  # no X11 window to close here
+wait "$pid" 2>/dev/null || true
+pid=""
 echo "wayland portal: ok"

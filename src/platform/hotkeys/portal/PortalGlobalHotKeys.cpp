@@ -72,10 +72,10 @@ std::vector<TPortalBoundShortcut> BoundShortcuts(const QVariant& Shortcuts) {
   return bound;
 }
 
+// An object path as the portal sends it: typed as one, or (session_handle) as a string.
 QString PathText(const QVariant& Value) {
-  return Value.canConvert<QDBusObjectPath>() && Value.userType() == qMetaTypeId<QDBusObjectPath>()
-             ? Value.value<QDBusObjectPath>().path()
-             : Value.toString();
+  return Value.userType() == qMetaTypeId<QDBusObjectPath>() ? Value.value<QDBusObjectPath>().path()
+                                                            : Value.toString();
 }
 
 class TPortalGlobalHotKeys final : public TGlobalHotKeys, private TPortalBindingEffects {
@@ -384,6 +384,9 @@ class TPortalGlobalHotKeys final : public TGlobalHotKeys, private TPortalBinding
   }
 
   void Deliver(int Number) override {
+    if (std::none_of(FEntries.begin(), FEntries.end(), [&](const TEntry& e) { return e.Number == Number; })) {
+      return;  // given back since it was bound
+    }
     QMetaObject::invokeMethod(
         &FContext,
         [this, Number] {
