@@ -42,7 +42,7 @@ const QString kRequestInterface = QStringLiteral("org.freedesktop.portal.Request
 const QString kSessionInterface = QStringLiteral("org.freedesktop.portal.Session");
 const QString kRegistryInterface = QStringLiteral("org.freedesktop.host.portal.Registry");
 // The desktop file id under which a program that is not sandboxed is known to the portal.
-const QString kAppId = QStringLiteral("org.tavendry.Tavendry");
+const QString kAppId = QStringLiteral(TAVENDRY_APP_ID);
 // After this long without an answer the fallback is said to serve meanwhile.
 constexpr int kWaitSeconds = 5;
 
