@@ -23,6 +23,10 @@ TAVENDRY_TEST_PACKAGES+=(clang libclang-rt-14-dev x11-xkb-utils)
 # recommended packages: those bring libasound2-plugins, whose PulseAudio plugin LeakSanitizer reports as
 # leaking in the sanitizer build's audio tests.
 TAVENDRY_TEST_PACKAGES+=(wine64)
+# A Wayland session for the hot keys through the desktop portal: a headless compositor with XWayland, a
+# private message bus, the stand-in portal's Python bindings (dbus-send drives it), and Qt's own Wayland
+# platform for the clock run without XWayland.
+TAVENDRY_TEST_PACKAGES+=(weston xwayland dbus python3-dbus python3-gi qt6-wayland)
 
 # Installs the packages of TAVENDRY_PACKAGES, and those named as arguments, that are not installed yet;
 # silent when none is missing.

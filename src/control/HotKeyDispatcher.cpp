@@ -27,6 +27,7 @@ void THotKeyDispatcher::Reserve() {
   FHotKeys->OnHotKey = [this](int number) { Dispatch(number); };
   std::vector<int> held;
   for (int number = 1; number <= kHotKeyCount; ++number) {
+    FHotKeys->Describe(number, HotKeyName(number), HotKeyDescription(number));
     if (!FHotKeys->Register(number, HotKeyCombination(number))) {
       held.push_back(number);
     }

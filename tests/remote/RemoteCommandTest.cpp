@@ -185,7 +185,9 @@ TEST(WindowSystemTest, WaylandSessionsRunThroughXWaylandUnlessTheUserChose) {
     EXPECT_EQ(choice.Platform, QByteArray(c.Platform));
     EXPECT_EQ(!choice.Note.isEmpty(), c.Note);
     if (c.Note) {
-      EXPECT_TRUE(choice.Note.contains(QStringLiteral("--send")));
+      // What serves the hot keys there is the hot-key layer's line, once it knows.
+      EXPECT_TRUE(choice.Note.contains(QStringLiteral("through XWayland")));
+      EXPECT_FALSE(choice.Note.contains(QStringLiteral("hot keys")));
     }
   }
 }

@@ -6,8 +6,8 @@
 # and good requests are answered; every message on standard error carries the program's name; a failing action's text reaches the sender and the
 # clock's error box; a second start raises the first and leaves one clock; a hot key held by another
 # program is named on standard error; the display named with its screen number (":N.0") is the same
-# clock; a Wayland session runs through XWayland and says so; off X11 there are no hot keys, said once,
-# and --send still works.
+# clock; a Wayland session runs through XWayland and says so, and says in one line which way the hot keys
+# come; off X11 there are no hot keys, said once, and --send still works.
 # usage: remote_test.sh TAVENDRY REMOTE_POKE XCLOSE XGRAB   (run under scripts/with-xvfb.sh)
 set -euo pipefail
 tavendry=$(realpath "$1") poke=$(realpath "$2") xclose=$(realpath "$3") xgrab=$(realpath "$4")
@@ -194,6 +194,9 @@ close_clock
 # A Wayland session with XWayland: the clock runs on X11 and says what its keys can do.
 start_clock XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=wayland-test
 grep -q '^tavendry: a Wayland session: the clock runs through XWayland' clock.log || fail "no Wayland line"
+# Which way the hot keys come (here no desktop portal answers) is one line of its own.
+for _ in $(seq 1 100); do grep -q '^tavendry: .*portal' clock.log && break; sleep 0.05; done
+[ "$(grep -c '^tavendry: .*portal' clock.log)" = 1 ] || fail "not one line on the hot keys' way: $(cat clock.log)"
 timeout 20 xdotool search --sync --onlyvisible --name '^Tavendry$' >/dev/null || fail "not on X11"
 xdotool key F2
 for _ in $(seq 1 40); do [ "$(field mode)" = timer ] && break; sleep 0.05; done
