@@ -5,6 +5,7 @@ TAVENDRY_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev portaudio19-dev
   qt6-svg-dev
+  qt6-httpserver-dev qt6-websockets-dev
   libxcb1-dev libxcb-keysyms1-dev
   libgtest-dev libgmock-dev
   fonts-dseg fonts-ipafont-gothic fonts-liberation2
@@ -19,6 +20,8 @@ TAVENDRY_PACKAGE_CHECK_PACKAGES=(dpkg-dev file desktop-file-utils appstream lint
 TAVENDRY_TEST_PACKAGES+=("${TAVENDRY_PACKAGE_CHECK_PACKAGES[@]}")
 # clang with its sanitizer and libFuzzer runtimes fuzzes the settings reader; setxkbmap changes the keyboard.
 TAVENDRY_TEST_PACKAGES+=(clang libclang-rt-14-dev x11-xkb-utils)
+# The stage display's tests drive a real browser.
+TAVENDRY_TEST_PACKAGES+=(chromium chromium-driver python3-selenium)
 
 # Installs the packages of TAVENDRY_PACKAGES, and those named as arguments, that are not installed yet;
 # silent when none is missing.

@@ -4,10 +4,12 @@
 #include <QCommandLineParser>
 
 #include <cstdio>
+#include <memory>
 
 #include "app/Application.h"
 #include "app/Fonts.h"
 #include "core/ActionGuard.h"
+#include "core/Settings.h"
 #include "platform/X11Transport.h"
 #include "remote/ClockInstance.h"
 #include "remote/RemoteAddress.h"
@@ -16,6 +18,7 @@
 #include "remote/RemoteControl.h"
 #include "remote/RemoteServer.h"
 #include "remote/WindowSystem.h"
+#include "remote/web/WebServer.h"
 #include "widgets/ErrorBox.h"
 
 namespace {
@@ -106,6 +109,19 @@ int main(int argc, char* argv[]) {
   if (QString error; !remoteServer.Listen(RemoteServerName(), error)) {
     std::fprintf(stderr, "tavendry: commands from outside (--send) cannot reach this clock: %s\n",
                  qPrintable(error));
+  }
+  // The stage display, only when the settings give it a port.
+  std::unique_ptr<TWebServer> webServer;
+  if (TWebSettings web = ReadWebSettings(TIniFile(SettingsFilePath())); web.Listener.Enabled()) {
+    webServer = std::make_unique<TWebServer>(clock.Model(), remoteControl, std::move(web));
+    if (QString error; !webServer->Listen(error)) {
+      std::fprintf(stderr, "tavendry: the stage display cannot listen: %s\n", qPrintable(error));
+      webServer.reset();
+    }
+  } else {
+    for (const QString& problem : web.Listener.Problems) {
+      std::fprintf(stderr, "tavendry: [WEB] %s\n", qPrintable(problem));
+    }
   }
   return QApplication::exec();
 }
