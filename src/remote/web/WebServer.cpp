@@ -38,6 +38,7 @@ constexpr TPageFile kPageFiles[] = {
     {"/", ":/stage/index.html", "text/html; charset=utf-8"},
     {"/stage.css", ":/stage/stage.css", "text/css; charset=utf-8"},
     {"/stage.js", ":/stage/stage.js", "text/javascript; charset=utf-8"},
+    {"/favicon.svg", ":/stage/favicon.svg", "image/svg+xml"},
 };
 
 // The page loads nothing but its own files and talks only to this clock.
@@ -70,14 +71,19 @@ void Abandon(QTcpSocket* Socket, const QByteArray& StatusLine) {
   Socket->disconnectFromHost();
 }
 
-// A browser names the page's origin; the page must come from this clock, as the browser reached it.
-bool SameOrigin(const QString& Origin, const QUrl& Requested) {
+// A browser names the page's origin; a live page must come from this clock, as the browser reached it.
+bool SameOrigin(const QByteArray& Origin, const QByteArray& Host) {
   if (Origin.isEmpty()) {
     return true;  // no browser: the allow-list alone decides
   }
-  const QUrl origin(Origin);
-  return origin.host().compare(Requested.host(), Qt::CaseInsensitive) == 0 &&
-         origin.port(80) == Requested.port(80);
+  const QUrl origin(QString::fromLatin1(Origin));
+  const QUrl host(QStringLiteral("http://") + QString::fromLatin1(Host));
+  return origin.isValid() && host.isValid() && origin.host().compare(host.host(), Qt::CaseInsensitive) == 0 &&
+         origin.port(80) == host.port(80);
+}
+
+bool AsksForWebSocket(const QHttpServerRequest& Request) {
+  return Request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0;
 }
 
 // The listening socket: connections from outside the allow-list, or past the cap, never reach the
@@ -209,6 +215,20 @@ bool TWebServer::handleRequest(const QHttpServerRequest& Request, QTcpSocket* So
     }
   }
   const QString path = Request.url().path();
+  if (AsksForWebSocket(Request)) {
+    // The HTTP server hands the connection to its WebSocket server when this says yes; otherwise the
+    // missing handler answers.
+    if (LivePageRefusal(Request)) {
+      return false;
+    }
+    for (const QPointer<TConnection>& connection : FConnections) {
+      if (!connection.isNull() && connection->Socket() == Socket) {
+        connection->Upgraded = true;
+        connection->Deadline.stop();
+      }
+    }
+    return true;
+  }
   const bool get = Request.method() == QHttpServerRequest::Method::Get;
   QHttpServerResponder responder = makeResponder(Request, Socket);
   for (const TPageFile& file : kPageFiles) {
@@ -247,8 +267,32 @@ bool TWebServer::handleRequest(const QHttpServerRequest& Request, QTcpSocket* So
 }
 
 void TWebServer::missingHandler(const QHttpServerRequest& Request, QTcpSocket* Socket) {
-  WriteJson(*std::make_unique<QHttpServerResponder>(makeResponder(Request, Socket)),
-            Refusal(QStringLiteral("no such page")), TStatus::NotFound);
+  QHttpServerResponder responder = makeResponder(Request, Socket);
+  if (AsksForWebSocket(Request)) {
+    if (const std::optional<TStatus> refusal = LivePageRefusal(Request);
+        refusal && *refusal != TStatus::NotFound) {
+      WriteJson(responder,
+                Refusal(*refusal == TStatus::Forbidden ? QStringLiteral("the page comes from elsewhere")
+                                                       : QStringLiteral("too many live pages")),
+                *refusal);
+      return;
+    }
+  }
+  WriteJson(responder, Refusal(QStringLiteral("no such page")), TStatus::NotFound);
+}
+
+std::optional<QHttpServerResponder::StatusCode> TWebServer::LivePageRefusal(
+    const QHttpServerRequest& Request) const {
+  if (Request.url().path() != kLivePath) {
+    return TStatus::NotFound;
+  }
+  if (!SameOrigin(Request.value("origin"), Request.value("host"))) {
+    return TStatus::Forbidden;
+  }
+  if (Pages() >= FLimits.MaxPages) {
+    return TStatus::ServiceUnavailable;
+  }
+  return std::nullopt;
 }
 
 void TWebServer::Command(const QHttpServerRequest& Request, QTcpSocket* Socket) {
@@ -305,22 +349,8 @@ void TWebServer::AcceptPages() {
   while (hasPendingWebSocketConnections()) {
     QWebSocket* socket = nextPendingWebSocketConnection().release();
     socket->setParent(this);
-    PruneConnections();
-    for (const QPointer<TConnection>& connection : FConnections) {
-      if (connection->Socket()->peerPort() == socket->peerPort() &&
-          connection->Socket()->peerAddress() == socket->peerAddress()) {
-        connection->Upgraded = true;
-        connection->Deadline.stop();
-      }
-    }
-    const bool wanted = socket->requestUrl().path() == kLivePath;
-    const bool sameOrigin = SameOrigin(socket->origin(), socket->requestUrl());
-    if (!wanted || !sameOrigin || Pages() >= FLimits.MaxPages) {
-      socket->close(!wanted || !sameOrigin ? QWebSocketProtocol::CloseCodePolicyViolated
-                                           : QWebSocketProtocol::CloseCodeTooMuchData,
-                    !wanted       ? QStringLiteral("no such page")
-                    : !sameOrigin ? QStringLiteral("the page comes from elsewhere")
-                                  : QStringLiteral("too many pages"));
+    if (Pages() >= FLimits.MaxPages) {  // more came in one go than the cap leaves room for
+      socket->close(QWebSocketProtocol::CloseCodeTooMuchData, QStringLiteral("too many live pages"));
       socket->deleteLater();
       continue;
     }

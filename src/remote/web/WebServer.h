@@ -3,10 +3,12 @@
 #include <QAbstractHttpServer>
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QHttpServerResponder>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
 
+#include <optional>
 #include <vector>
 
 #include "remote/web/StatusPushFilter.h"
@@ -56,6 +58,9 @@ class TWebServer final : public QAbstractHttpServer {
   };
 
   bool Admit(QTcpSocket* Socket);
+  // Why a request for a live page is refused (404 a wrong path, 403 another origin, 503 too many), if
+  // it is.
+  std::optional<QHttpServerResponder::StatusCode> LivePageRefusal(const QHttpServerRequest& Request) const;
   void PruneConnections();
   void Command(const QHttpServerRequest& Request, QTcpSocket* Socket);
   void AcceptPages();

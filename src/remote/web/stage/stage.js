@@ -12,7 +12,7 @@
     time: byId("time"), weekday: byId("weekday"), date: byId("date"), remaining: byId("remaining"),
     remainingLine: byId("remaining-line"), dayLine: byId("day-line"), timer: byId("timer"),
     tenths: byId("tenths"), direction: byId("timer-direction"), running: byId("timer-running"),
-    target: byId("target"), mode: byId("mode"), lost: byId("lost"), ring: byId("ring"),
+    mode: byId("mode"), lost: byId("lost"), ring: byId("ring"),
   };
 
   const view = new URLSearchParams(location.search).get("view");
@@ -109,7 +109,6 @@
     setText(shown.mode, status.mode === "timer" ? "TIMER MODE" : "CLOCK MODE");
     setText(shown.direction, status.direction === "down" ? "COUNT DOWN" : "COUNT UP");
     setText(shown.running, status.running ? "RUNNING" : "STOPPED");
-    setText(shown.target, status.target);
   }
 
   // One timeout to the next change that shows: the next tenth while the timer runs in view, else the
