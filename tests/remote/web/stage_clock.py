@@ -28,17 +28,22 @@ class StageClock:
             ini.write("\n".join(lines) + "\n")
         self.process = None
 
-    def start(self):
+    def start(self, ready="web"):
+        """Starts the clock and waits until its stage display answers (ready="web"), or only its
+        `--send` (ready="send": a display that answers nobody here)."""
         self.log = open(os.path.join(self.work, "clock.log"), "ab")
         self.process = subprocess.Popen([self.tavendry], cwd=self.work, stderr=self.log)
         deadline = time.monotonic() + 20
         while time.monotonic() < deadline:
             try:
-                urllib.request.urlopen(self.base + "/api/status", timeout=2).read()
+                if ready == "web":
+                    urllib.request.urlopen(self.base + "/api/status", timeout=2).read()
+                else:
+                    self.send("status")
                 return self
-            except (OSError, urllib.error.URLError):
+            except (OSError, urllib.error.URLError, AssertionError):
                 time.sleep(0.1)
-        raise AssertionError("the stage display never answered:\n" + self.stderr())
+        raise AssertionError("the clock never answered:\n" + self.stderr())
 
     def stop(self):
         if self.process and self.process.poll() is None:
