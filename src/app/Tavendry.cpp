@@ -111,17 +111,7 @@ int main(int argc, char* argv[]) {
                  qPrintable(error));
   }
   // The stage display, only when the settings give it a port.
-  std::unique_ptr<TWebServer> webServer;
-  if (TWebSettings web = ReadWebSettings(TIniFile(SettingsFilePath())); web.Listener.Enabled()) {
-    webServer = std::make_unique<TWebServer>(clock.Model(), remoteControl, std::move(web));
-    if (QString error; !webServer->Listen(error)) {
-      std::fprintf(stderr, "tavendry: the stage display cannot listen: %s\n", qPrintable(error));
-      webServer.reset();
-    }
-  } else {
-    for (const QString& problem : web.Listener.Problems) {
-      std::fprintf(stderr, "tavendry: [WEB] %s\n", qPrintable(problem));
-    }
-  }
+  const std::unique_ptr<TWebServer> webServer =
+      StartWebServer(TIniFile(SettingsFilePath()), clock.Model(), remoteControl);
   return QApplication::exec();
 }

@@ -6,11 +6,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QWebSocket>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -428,4 +430,24 @@ void TWebServer::Beat() {
     page.Socket->ping();
     Send(page.Socket, message);
   }
+}
+
+std::unique_ptr<TWebServer> StartWebServer(const TIniFile& Settings, TClockModel& Model,
+                                           TRemoteControl& Control) {
+  TWebSettings settings = ReadWebSettings(Settings);
+  for (const QString& problem : settings.Listener.Problems) {
+    std::fprintf(stderr, "tavendry: [WEB] %s\n", qPrintable(problem));
+  }
+  if (!settings.Listener.Enabled()) {
+    return nullptr;
+  }
+  // The HTTP server's library writes a warning for each malformed request or refused WebSocket; a client
+  // that sends them without end would keep the clock writing to its log.
+  QLoggingCategory::setFilterRules(QStringLiteral("qt.httpserver*.warning=false"));
+  auto server = std::make_unique<TWebServer>(Model, Control, std::move(settings));
+  if (QString error; !server->Listen(error)) {
+    std::fprintf(stderr, "tavendry: the stage display cannot listen: %s\n", qPrintable(error));
+    return nullptr;
+  }
+  return server;
 }

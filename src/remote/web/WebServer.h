@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -16,6 +17,7 @@
 
 class QWebSocket;
 class TClockModel;
+class TIniFile;
 class TRemoteControl;
 
 // The stage display: the live page (GET /, its style sheet and script), the status (GET /api/status),
@@ -81,3 +83,8 @@ class TWebServer final : public QAbstractHttpServer {
   QTimer FBeat;
   QElapsedTimer FSteady;
 };
+
+// The stage display as the settings file's [WEB] section asks: none when it is off or cannot listen.
+// What keeps it off, and settings it skips, are named on standard error, a line each.
+std::unique_ptr<TWebServer> StartWebServer(const TIniFile& Settings, TClockModel& Model,
+                                           TRemoteControl& Control);

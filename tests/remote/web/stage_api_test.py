@@ -167,6 +167,14 @@ def check_bad_requests(clock):
     check(status_code(read_answer(sock)) == 413, "an oversize request")
     check(LivePage(clock, origin="http://evil.example").status == 403, "a live page from another origin")
     check(LivePage(clock, origin=f"http://127.0.0.1:{clock.port}").status == 101, "a live page from the clock")
+    # Bytes that are no HTTP: the connection ends, at the latest when a request's time is up.
+    garbage = connect(clock)
+    garbage.settimeout(15)
+    garbage.sendall(b"\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03 not http at all\r\n\r\n")
+    started = time.monotonic()
+    read_answer(garbage)
+    check(time.monotonic() - started < 14, "a connection that brought no HTTP stayed open")
+    check("qt.httpserver" not in clock.stderr(), "hostile requests reach the clock's standard error")
 
 
 def check_load(clock):

@@ -119,7 +119,7 @@
     const now = clockLocalNow();
     showTimeOfDay(now);
     showTimer();
-    if (heardAt && performance.now() - heardAt > kSilenceMs && socket) socket.close();
+    if (socket && heardAt && performance.now() - heardAt > kSilenceMs) lost(); // a network that went quiet
     let wait = 1000 - now.getUTCMilliseconds();
     if (status && status.running && document.body.dataset.view !== "clock") {
       const ms = timerMsNow();
@@ -134,6 +134,19 @@
   function showLost(lost) {
     shown.lost.hidden = !lost;
     document.body.classList.toggle("lost", lost);
+  }
+  // The connection is gone (closed, or silent too long): say so, and try again, less often the longer it
+  // takes. A silent socket is left to close on its own.
+  function lost() {
+    if (socket) {
+      socket.onmessage = socket.onclose = null;
+      socket.close();
+    }
+    socket = null;
+    heardAt = 0;
+    showLost(true);
+    setTimeout(connect, retryMs);
+    retryMs = Math.min(retryMs * 2, 4000);
   }
   function connect() {
     const scheme = location.protocol === "https:" ? "wss://" : "ws://";
@@ -154,13 +167,7 @@
       showStatus();
       tick();
     };
-    socket.onclose = () => {
-      socket = null;
-      heardAt = 0;
-      showLost(true);
-      setTimeout(connect, retryMs);
-      retryMs = Math.min(retryMs * 2, 4000);
-    };
+    socket.onclose = lost;
   }
 
   connect();
