@@ -4,7 +4,7 @@ with it (run, refused, malformed); an oversize request; a foreign WebSocket orig
 under load - 200 idle connections, 20 live pages and a request trickled in byte by byte - the clock ticks
 on, other clients are answered and every live page hears the next change.
 
-usage: stage_api_test.py TAVENDRY   (on an X server: the clock needs one)"""
+usage: stage_api_test.py TAVENDRY XCLOSE   (on an X server: the clock needs one)"""
 
 import base64
 import json
@@ -177,11 +177,17 @@ def check_bad_requests(clock):
     check("qt.httpserver" not in clock.stderr(), "hostile requests reach the clock's standard error")
 
 
+def resident_kib(clock):
+    with open(f"/proc/{clock.process.pid}/status") as status:
+        return next(int(line.split()[1]) for line in status if line.startswith("VmRSS:"))
+
+
 def check_load(clock):
     """200 idle connections, 20 live pages and a trickled request, with the stopwatch running."""
     clock.send("timer")
     clock.send("up")
     clock.send("start")
+    rss_before = resident_kib(clock)
     idle = [connect(clock) for _ in range(200)]
     pages = [LivePage(clock, origin=f"http://127.0.0.1:{clock.port}") for _ in range(20)]
     check(all(page.status == 101 for page in pages), "a live page was refused under load")
@@ -214,7 +220,8 @@ def check_load(clock):
     elapsed_ms = (time.monotonic() - started) * 1000
     grown = clock.status()["timer_ms"] - first_ms
     print(f"load: slowest /api/status {slowest * 1000:.0f} ms; the timer grew {grown} ms in {elapsed_ms:.0f} ms;"
-          f" the trickled request closed after {trickle_closed_after} s")
+          f" the trickled request closed after {trickle_closed_after} s; resident memory {rss_before} KiB before,"
+          f" {resident_kib(clock)} KiB under load")
     check(grown >= 0.9 * elapsed_ms - 500, f"the timer grew {grown} ms in {elapsed_ms:.0f} ms: the clock stalled")
     check(trickle_closed_after is not None, "a trickled request was kept for 15 s")
     clock.send("stop")
@@ -227,8 +234,8 @@ def check_load(clock):
         sock.close()
 
 
-def check_allow_list(tavendry):
-    clock = StageClock(tavendry, {"Allow": "10.9.9.9"}).start(ready="send")
+def check_allow_list(tavendry, xclose):
+    clock = StageClock(tavendry, {"Allow": "10.9.9.9"}, xclose).start(ready="send")
     try:
         sock = connect(clock)
         sock.sendall(b"GET /api/status HTTP/1.1\r\nHost: x\r\n\r\n")
@@ -238,14 +245,14 @@ def check_allow_list(tavendry):
 
 
 def main():
-    tavendry = os.path.realpath(sys.argv[1])
-    read_only = StageClock(tavendry, {}).start()
+    tavendry, xclose = os.path.realpath(sys.argv[1]), os.path.realpath(sys.argv[2])
+    read_only = StageClock(tavendry, {}, xclose).start()
     try:
         check_status_and_paths(read_only)
         check_read_only(read_only)
     finally:
         read_only.stop()
-    clock = StageClock(tavendry, {"Token": TOKEN}).start()
+    clock = StageClock(tavendry, {"Token": TOKEN}, xclose).start()
     try:
         check_commands(clock)
         check_bad_requests(clock)
@@ -255,7 +262,7 @@ def main():
         raise
     finally:
         clock.stop()
-    check_allow_list(tavendry)
+    check_allow_list(tavendry, xclose)
     print("stage API: all checks passed")
 
 

@@ -18,8 +18,9 @@ def free_port():
 
 
 class StageClock:
-    def __init__(self, tavendry, web_settings):
+    def __init__(self, tavendry, web_settings, xclose=None):
         self.tavendry = tavendry
+        self.xclose = xclose  # when given, the clock is ended by closing its main window
         self.work = tempfile.mkdtemp(prefix="stage-")
         self.port = free_port()
         self.base = f"http://127.0.0.1:{self.port}"
@@ -46,10 +47,19 @@ class StageClock:
         raise AssertionError("the clock never answered:\n" + self.stderr())
 
     def stop(self):
+        """Ends the clock as a person would (its main window closed) where xclose is given, else by
+        SIGTERM; a sanitizer's report on its standard error fails the test."""
         if self.process and self.process.poll() is None:
-            self.process.terminate()
-            self.process.wait(timeout=20)
+            if self.xclose:
+                subprocess.run([self.xclose, "Tavendry"], check=True, timeout=20)
+                code = self.process.wait(timeout=20)
+                assert code == 0, f"the clock ended with {code}:\n{self.stderr()}"
+            else:
+                self.process.terminate()
+                self.process.wait(timeout=20)
         self.process = None
+        report = [word for word in ("AddressSanitizer", "LeakSanitizer", "runtime error") if word in self.stderr()]
+        assert not report, "sanitizer report:\n" + self.stderr()
 
     def stderr(self):
         with open(os.path.join(self.work, "clock.log"), "rb") as log:

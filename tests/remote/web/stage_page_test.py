@@ -3,7 +3,7 @@ the time of day and its ring agree with the clock; the timer follows start, stop
 remaining time and the views; "connection lost" shows when the clock ends and clears when it is back;
 at 1920x1080, 1280x720 and 390x844 every text is inside the screen and unclipped.
 
-usage: stage_page_test.py TAVENDRY [SCREENSHOT_DIR]   (on an X server: the clock needs one)"""
+usage: stage_page_test.py TAVENDRY XCLOSE [SCREENSHOT_DIR]   (on an X server: the clock needs one)"""
 
 import datetime
 import os
@@ -229,10 +229,11 @@ def check_connection_lost(driver, clock):
 
 def main():
     tavendry = os.path.realpath(sys.argv[1])
-    screenshots = os.path.realpath(sys.argv[2]) if len(sys.argv) > 2 else None
+    xclose = os.path.realpath(sys.argv[2])
+    screenshots = os.path.realpath(sys.argv[3]) if len(sys.argv) > 3 else None
     if screenshots:
         os.makedirs(screenshots, exist_ok=True)
-    clock = StageClock(tavendry, {"Token": "stage-test-token"}).start()
+    clock = StageClock(tavendry, {"Token": "stage-test-token"}, xclose).start()
     driver = browser()
     try:
         driver.set_window_size(1280, 720)
