@@ -7,6 +7,7 @@
   const kWeekdays = ["SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"];
   const kDayMs = 86400000;
   const kSilenceMs = 75000; // the clock sends at least every 30 s; longer silence is a lost connection
+  const kConnectMs = 5000;
   const byId = (id) => document.getElementById(id);
   const shown = {
     time: byId("time"), weekday: byId("weekday"), date: byId("date"), remaining: byId("remaining"),
@@ -66,8 +67,10 @@
     if (!status) return 0;
     if (!status.running) return status.timer_ms;
     const elapsed = performance.now() - statusAt;
-    const ms = status.direction === "down" ? status.timer_ms - elapsed : status.timer_ms + elapsed;
-    return Math.max(0, Math.floor(ms));
+    if (status.direction === "down") return Math.max(0, Math.floor(status.timer_ms - elapsed));
+    const ms = Math.floor(status.timer_ms + elapsed);
+    // Counting up wraps to zero at a day, as the clock does (a value set above a day counts on).
+    return status.timer_ms < kDayMs && ms >= kDayMs ? ms - kDayMs : ms;
   }
 
   let shownSecond = -1;
@@ -131,9 +134,9 @@
 
   let socket = null;
   let retryMs = 500;
-  function showLost(lost) {
-    shown.lost.hidden = !lost;
-    document.body.classList.toggle("lost", lost);
+  function showLost(isLost) {
+    shown.lost.hidden = !isLost;
+    document.body.classList.toggle("lost", isLost);
   }
   // The connection is gone (closed, or silent too long): say so, and try again, less often the longer it
   // takes. A silent socket is left to close on its own.
@@ -168,6 +171,11 @@
       tick();
     };
     socket.onclose = lost;
+    // A network that swallows the attempt would keep it waiting for minutes.
+    const attempt = socket;
+    setTimeout(() => {
+      if (socket === attempt && attempt.readyState !== WebSocket.OPEN) lost();
+    }, kConnectMs);
   }
 
   connect();
