@@ -5,6 +5,7 @@ TAVENDRY_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev portaudio19-dev
   qt6-svg-dev
+  qt6-httpserver-dev qt6-websockets-dev
   libxcb1-dev libxcb-keysyms1-dev
   libgtest-dev libgmock-dev
   fonts-dseg fonts-ipafont-gothic fonts-liberation2
@@ -27,6 +28,8 @@ TAVENDRY_TEST_PACKAGES+=(wine64)
 # private message bus, the stand-in portal's Python bindings (dbus-send drives it), and Qt's own Wayland
 # platform for the clock run without XWayland.
 TAVENDRY_TEST_PACKAGES+=(weston xwayland dbus python3-dbus python3-gi qt6-wayland)
+# The stage display's tests drive a real browser.
+TAVENDRY_TEST_PACKAGES+=(chromium chromium-driver python3-selenium)
 
 # Installs the packages of TAVENDRY_PACKAGES, and those named as arguments, that are not installed yet;
 # silent when none is missing.
