@@ -154,7 +154,7 @@ ticks_on "after clients that hang on"
 send timer >/dev/null && send timer-set 100:40:39 >/dev/null || fail "timer-set 100:40:39"
 status=0
 send key ctrl+kp5 2>err.txt || status=$?
-[ $status = 1 ] && [ "$(cat err.txt)" = "tavendry: ':4' is not a valid integer value" ] ||
+[ $status = 1 ] && [ "$(cat err.txt)" = "tavendry: The time editor takes times up to 99:59:59 (two hour digits); 100:40:39 is longer. Set it with the time calculator instead." ] ||
   fail "a failing action: $status $(cat err.txt)"
 box=""
 for _ in $(seq 1 40); do
