@@ -70,7 +70,7 @@ status=0
 # named whole in one plain line.
 status=0
 "$tavendry" --send timer-set -00:00:01 2>err.txt || status=$?
-[ $status = 1 ] && [ "$(cat err.txt)" = "tavendry: '-00:00:01' is no time: give HH:MM:SS (two or three hour digits)" ] ||
+[ $status = 1 ] && [ "$(cat err.txt)" = "tavendry: '-00:00:01' is no time: give HH:MM:SS (two to nine hour digits)" ] ||
   fail "an argument with a dash: $status $(cat err.txt)"
 status=0
 "$tavendry" -00:00:01 2>err.txt || status=$?
