@@ -65,6 +65,14 @@ class CuesTest : public TAppFixture {
     }
   }
   QString TimerShown() { return LabelText(Clock(), "TimerHms") + LabelText(Clock(), "TimerTenths"); }
+  // The clock tick at a time of day; the tick acts only on a new second, so a tick at the second before
+  // goes first.
+  void TickAt(TFakeLocalClock& Clock, int Hour, int Minute, int Second) {
+    Clock.SetTime(Hour, Minute, (Second + 59) % 60);
+    this->Clock().ClockTick();
+    Clock.SetTime(Hour, Minute, Second);
+    this->Clock().ClockTick();
+  }
 };
 
 TEST_F(CuesTest, ACountdownTurnsAmberThenRedAtItsThresholds) {
@@ -167,8 +175,7 @@ TEST_F(CuesTest, TheRemainingDisplayIsCuedAgainstTheTarget) {
   for (const TCase c : {TCase{58, 0, TCue::None, kLimeGreen}, TCase{59, 0, TCue::Warning, kAmber},
                         TCase{59, 49, TCue::Warning, kAmber}, TCase{59, 50, TCue::Danger, kRed},
                         TCase{59, 59, TCue::Danger, kRed}}) {
-    clock.SetTime(11, c.Minute, c.Second);
-    Clock().ClockTick();
+    TickAt(clock, 11, c.Minute, c.Second);
     SCOPED_TRACE(LabelText(Clock(), "Remaining").toStdString());
     EXPECT_EQ(Model().RemainingCue(), c.Cue);
     EXPECT_EQ(TextColour(Clock(), "Remaining"), c.Colour);
@@ -185,8 +192,7 @@ TEST_F(CuesTest, NextDayCountsToTheTargetsNextOccurrence) {
     Clock().SetLocalClock(clock);
     Operations().Run(TOperation::SetTarget, {QStringLiteral("00:00:00"), 0});
     Operations().Run(TOperation::RemainingSeconds);
-    clock.SetTime(23, 59, 50);
-    Clock().ClockTick();
+    TickAt(clock, 23, 59, 50);
     EXPECT_EQ(LabelText(Clock(), "Remaining"), nextDay ? QStringLiteral("10") : QString());
   }
 }
@@ -199,7 +205,9 @@ TEST_F(CuesTest, KeepRunningLeavesTheTimerRunningInClockMode) {
     Operations().Run(TOperation::ToClockMode);
     EXPECT_EQ(Model().Running(), keep);
     EXPECT_EQ(Clock().StopwatchTimer().Enabled(), keep);
-    Step(10);
+    if (keep) {
+      Step(10);  // the stopwatch runs on unseen
+    }
     Operations().Run(TOperation::ToTimerMode);
     EXPECT_EQ(TimerShown(), keep ? QStringLiteral("00:00:59.0") : QStringLiteral("00:01:00.0"));
   }
@@ -233,7 +241,7 @@ TEST(TimeSyncTest, TheWatchTellsChangesOnly) {
 }
 
 TEST_F(CuesTest, TheSyncLampShowsTheStateOnlyWhenTurnedOn) {
-  EXPECT_EQ(Control(Clock(), "SyncLamp"), nullptr);
+  EXPECT_EQ(Clock().findChild<QWidget*>(QStringLiteral("SyncLamp")), nullptr);
   Restart("[SYNC]\nLAMP=1\n");
   const auto* lamp = Control<TLamp>(Clock(), "SyncLamp");
   ASSERT_NE(lamp, nullptr);

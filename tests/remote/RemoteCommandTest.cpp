@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 
 #include "QtPrinters.h"
 #include "control/HotKeyDispatcher.h"
@@ -48,6 +49,10 @@ TEST(RemoteCommandTest, GoodLinesReadAsTheirCommands) {
       {"timer-set 99:59:59", Command(V::TimerSet, 0, 0, "99:59:59", 359999000)},
       {"timer-set 100:00:00", Command(V::TimerSet, 0, 0, "100:00:00", 360000000)},
       {"timer-set 596:31:23", Command(V::TimerSet, 0, 0, "596:31:23", 2147483000)},
+      {"timer-set 596:31:24", Command(V::TimerSet, 0, 0, "596:31:24", 2147484000)},
+      {"timer-set 3020:19:30", Command(V::TimerSet, 0, 0, "3020:19:30", 10873170000)},  // the calculator's
+      {"target-set 3020:19:30", Command(V::TargetSet, 0, 0, "3020:19:30", 10873170000)},
+      {"timer-set 999999999:59:59", Command(V::TimerSet, 0, 0, "999999999:59:59", 3599999999999000)},
       {"target-set 12:34:56", Command(V::TargetSet, 0, 0, "12:34:56", 45296000)},
       {"status", Command(V::Status)},
       {"raise", Command(V::Raise)},
@@ -81,11 +86,10 @@ TEST(RemoteCommandTest, BadLinesSayWhatIsWrong) {
       {"remaining on", "unknown remaining display 'on'"},
       {"timer-set", "timer-set takes one argument"},
       {"timer-set 1:02:03", "'1:02:03' is no time"},
-      {"timer-set 1000:00:00", "is no time"},
+      {"timer-set 0:00:00", "is no time"},
       {"timer-set 01:60:00", "minutes and seconds go up to 59"},
       {"timer-set 01:00:60", "minutes and seconds go up to 59"},
-      {"timer-set 596:31:24", "more than the clock holds"},
-      {"timer-set 999:59:59", "more than the clock holds"},
+      {"timer-set 1000000000:00:00", "two to nine hour digits"},
       {"target-set 12:34", "is no time"},
       {"target-set -1:00:00", "is no time"},
       {"target-set 12:34:56x", "is no time"},
@@ -129,8 +133,22 @@ TEST(RemoteCommandTest, AnswersKeepToOneLineAndReadBack) {
 TEST(RemoteAddressTest, OneNamePerUserAndDisplay) {
   TRemoteSurroundings s{"/run/user/1000", "/tmp", ":0", "wayland-0", 1000};
   EXPECT_EQ(RemoteBaseName(s), QStringLiteral("tavendry-0"));
-  s.Display = "localhost:10.0";
-  EXPECT_EQ(RemoteBaseName(s), QStringLiteral("tavendry-localhost_10.0"));
+  // One display by host and number, whatever screen or spelling of the local socket names it.
+  const std::pair<const char*, const char*> names[] = {
+      {":0.0", "tavendry-0"},
+      {"unix:0", "tavendry-0"},
+      {"unix:0.1", "tavendry-0"},
+      {":71", "tavendry-71"},
+      {":71.0", "tavendry-71"},
+      {"localhost:10.0", "tavendry-localhost_10"},
+      {"localhost:10", "tavendry-localhost_10"},
+      {"host.example:3.2", "tavendry-host.example_3"},
+      {":71.x", "tavendry-71.x"},  // no screen number: left as it is
+  };
+  for (const auto& [display, name] : names) {
+    s.Display = display;
+    EXPECT_EQ(RemoteBaseName(s), QString::fromLatin1(name)) << display;
+  }
   s.Display = ":1/../../x";
   EXPECT_EQ(RemoteBaseName(s), QStringLiteral("tavendry-1_.._.._x"));
   s.Display.clear();  // a Wayland clock without XWayland
@@ -170,7 +188,9 @@ TEST(WindowSystemTest, WaylandSessionsRunThroughXWaylandUnlessTheUserChose) {
     EXPECT_EQ(choice.Platform, QByteArray(c.Platform));
     EXPECT_EQ(!choice.Note.isEmpty(), c.Note);
     if (c.Note) {
-      EXPECT_TRUE(choice.Note.contains(QStringLiteral("--send")));
+      // What serves the hot keys there is the hot-key layer's line, once it knows.
+      EXPECT_TRUE(choice.Note.contains(QStringLiteral("through XWayland")));
+      EXPECT_FALSE(choice.Note.contains(QStringLiteral("hot keys")));
     }
   }
 }
