@@ -150,15 +150,19 @@ TEST_F(CuesTest, TheDigitsFlashForTheirTimeWhenACountdownReachesZero) {
   StartCountdown(100);
   Step(2);  // ended: stopped at zero
   EXPECT_FALSE(Model().Running());
-  QList<QColor> colours;
-  for (int i = 0; i < 6; ++i) {
-    colours << TextColour(Clock(), "TimerHms");
-    QTest::qWait(260);
+  // Red and dark by turns, then the digits as before; only the order is asserted, not the durations.
+  QList<QColor> colours{TextColour(Clock(), "TimerHms")};
+  for (int waited = 0; waited < 10'000 && colours.back() != kWhite; waited += 20) {
+    QTest::qWait(20);
+    if (TextColour(Clock(), "TimerHms") != colours.back()) {
+      colours << TextColour(Clock(), "TimerHms");
+    }
   }
-  EXPECT_TRUE(colours.contains(kRed));
-  EXPECT_GT(colours.count(kRed), 0);
-  EXPECT_LT(colours.count(kRed), colours.size());  // dark in between
-  EXPECT_EQ(colours.back(), kWhite);               // the flash over, the digits as before
+  ASSERT_GE(colours.size(), 3);
+  EXPECT_EQ(colours.front(), kRed);
+  EXPECT_NE(colours[1], kRed);  // dark in between
+  EXPECT_EQ(colours.back(), kWhite);
+  EXPECT_EQ(colours.count(kWhite), 1);
 }
 
 TEST_F(CuesTest, TheRemainingDisplayIsCuedAgainstTheTarget) {

@@ -2,6 +2,8 @@
 #include <QLabel>
 #include <QTimer>
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -235,9 +237,15 @@ TEST_F(RemoteControlTest, StatusTellsTheWholeStateAsKeyValueLines) {
   const std::optional<TRemoteAnswer> read = ParseRemoteAnswer(answer);
   ASSERT_TRUE(read);
   ASSERT_TRUE(read->Ok);
-  EXPECT_EQ(read->Fields, (QStringList{"mode=timer", "running=no", "direction=down", "timer=00:00:10.0",
-                                       "timer_ms=10000", "target=00:00:00", "target_ms=0", "remaining=off",
-                                       "remaining_text=", "tool=none", "standby=no"}));
+  // The system clock's synchronisation is this machine's: only its form is the same everywhere.
+  QStringList fields = read->Fields;
+  ASSERT_EQ(fields.size(), 16);
+  EXPECT_TRUE(fields.takeLast().contains(QRegularExpression(QStringLiteral("^sync_error_us=-?[0-9]+$"))));
+  EXPECT_TRUE(fields.takeLast().contains(QRegularExpression(QStringLiteral("^sync=(yes|no|unknown)$"))));
+  EXPECT_EQ(fields,
+            (QStringList{"mode=timer", "running=no", "direction=down", "timer=00:00:10.0", "timer_ms=10000",
+                         "target=00:00:00", "target_ms=0", "remaining=off", "remaining_text=", "tool=none",
+                         "standby=no", "overtime=no", "cue=none", "remaining_cue=none"}));
 }
 
 TEST_F(RemoteControlTest, AKeyThatOpensTheEditorAnswersOnceItIsShown) {
