@@ -5,6 +5,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
+#include <QThread>
 
 namespace {
 
@@ -24,7 +25,16 @@ TTimeSyncWatch::TTimeSyncWatch(TKernelReader Kernel, QObject* Parent)
     : QObject(Parent), FKernel(std::move(Kernel)) {
 }
 
-TTimeSyncWatch::~TTimeSyncWatch() = default;
+// A connection still being made is waited for a little; one that hangs is left to the end of the program
+// rather than holding its exit.
+TTimeSyncWatch::~TTimeSyncWatch() {
+  if (FConnecting != nullptr) {
+    FConnecting->disconnect(this);
+    if (FConnecting->wait(QDeadlineTimer(2000))) {
+      delete FConnecting;
+    }
+  }
+}
 
 void TTimeSyncWatch::Poll() {
   if (const std::optional<TTimeSyncState> kernel = FKernel ? FKernel() : std::nullopt) {
@@ -42,8 +52,20 @@ void TTimeSyncWatch::Take(const TTimeSyncState& State) {
 }
 
 void TTimeSyncWatch::AskTimedated() {
-  if (FPending != nullptr) {
+  if (FPending != nullptr || FBus == TBus::Connecting) {
     return;  // one question at a time: a service that does not answer is not asked again and again
+  }
+  if (FBus == TBus::NotTried) {
+    FBus = TBus::Connecting;
+    FConnecting = QThread::create([] { (void)QDBusConnection::systemBus().isConnected(); });
+    connect(FConnecting, &QThread::finished, this, [this] {
+      FConnecting->deleteLater();
+      FConnecting = nullptr;
+      FBus = TBus::Ready;
+      AskTimedated();
+    });
+    FConnecting->start();
+    return;
   }
   QDBusConnection bus = QDBusConnection::systemBus();
   if (!bus.isConnected()) {

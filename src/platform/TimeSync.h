@@ -8,6 +8,7 @@
 #include "core/TimeSyncState.h"
 
 class QDBusPendingCallWatcher;
+class QThread;
 
 // The kernel's account of its clock discipline, as adjtimex gives it.
 struct TKernelTimeStatus {
@@ -47,5 +48,8 @@ class TTimeSyncWatch final : public QObject {
 
   TKernelReader FKernel;
   TTimeSyncState FState;
+  // Connecting to the system bus waits for the bus to answer: it is done once, off the main thread.
+  enum class TBus { NotTried, Connecting, Ready } FBus = TBus::NotTried;
+  QThread* FConnecting = nullptr;
   QDBusPendingCallWatcher* FPending = nullptr;  // the question to timedated on its way, if any
 };
