@@ -207,6 +207,7 @@ void TClockWindow::CreateControls() {
     FSyncLamp->setObjectName(QStringLiteral("SyncLamp"));
     FSyncLamp->setAccessibleName(QStringLiteral("time sync"));
     FSyncLamp->setGeometry(262, 289, 18, 10);
+    FSyncLamp->SetSolid(true);
     FSyncLamp->SetEnabled(true);
     ShowTimeSync();
   }

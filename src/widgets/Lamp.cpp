@@ -21,6 +21,13 @@ void TLamp::SetColour(const QColor& Colour) {
   }
 }
 
+void TLamp::SetSolid(bool Value) {
+  if (FSolid != Value) {
+    FSolid = Value;
+    update();
+  }
+}
+
 // Lit: the lamp colour raised to a bright core; unlit: a dark socket with a trace of the colour.
 void TLamp::paintEvent(QPaintEvent* /*Event*/) {
   QPainter painter(this);
@@ -29,8 +36,8 @@ void TLamp::paintEvent(QPaintEvent* /*Event*/) {
   const qreal radius = qMin(body.height(), body.width()) / 2;
   if (FEnabled) {
     QLinearGradient glow(body.topLeft(), body.bottomLeft());
-    glow.setColorAt(0, FColour.lighter(330));
-    glow.setColorAt(1, FColour.lighter(220));
+    glow.setColorAt(0, FColour.lighter(FSolid ? 125 : 330));
+    glow.setColorAt(1, FSolid ? FColour : FColour.lighter(220));
     painter.setBrush(glow);
   } else {
     painter.setBrush(FColour.darker(300));

@@ -11,6 +11,9 @@ class TLamp final : public QWidget {
   void SetEnabled(bool Value);
   const QColor& Colour() const { return FColour; }
   void SetColour(const QColor& Colour);
+  // A solid lamp shows its colour as it is when lit (a signal colour that must read as itself); by
+  // default a lit lamp glows, its colour raised to a bright core.
+  void SetSolid(bool Value);
 
  protected:
   void paintEvent(QPaintEvent* Event) override;
@@ -18,4 +21,5 @@ class TLamp final : public QWidget {
  private:
   QColor FColour;
   bool FEnabled = false;
+  bool FSolid = false;
 };
