@@ -6,6 +6,7 @@ TAVENDRY_PACKAGES=(
   qt6-base-dev libgl-dev portaudio19-dev
   qt6-svg-dev
   libxcb1-dev libxcb-keysyms1-dev
+  liblo-dev
   libgtest-dev libgmock-dev
   fonts-dseg fonts-ipafont-gothic fonts-liberation2
   xvfb xauth xdotool x11-utils imagemagick
@@ -19,6 +20,8 @@ TAVENDRY_PACKAGE_CHECK_PACKAGES=(dpkg-dev file desktop-file-utils appstream lint
 TAVENDRY_TEST_PACKAGES+=("${TAVENDRY_PACKAGE_CHECK_PACKAGES[@]}")
 # clang with its sanitizer and libFuzzer runtimes fuzzes the settings reader; setxkbmap changes the keyboard.
 TAVENDRY_TEST_PACKAGES+=(clang libclang-rt-14-dev x11-xkb-utils)
+# oscsend and oscdump talk to the clock's OSC endpoint as a script or a surface would.
+TAVENDRY_TEST_PACKAGES+=(liblo-tools)
 
 # Installs the packages of TAVENDRY_PACKAGES, and those named as arguments, that are not installed yet;
 # silent when none is missing.

@@ -8,6 +8,7 @@
 #include "app/Application.h"
 #include "app/Fonts.h"
 #include "core/ActionGuard.h"
+#include "core/Settings.h"
 #include "platform/X11Transport.h"
 #include "remote/ClockInstance.h"
 #include "remote/RemoteAddress.h"
@@ -16,6 +17,7 @@
 #include "remote/RemoteControl.h"
 #include "remote/RemoteServer.h"
 #include "remote/WindowSystem.h"
+#include "remote/osc/OscEndpoint.h"
 #include "widgets/ErrorBox.h"
 
 namespace {
@@ -107,5 +109,8 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "tavendry: commands from outside (--send) cannot reach this clock: %s\n",
                  qPrintable(error));
   }
+  // Control surfaces over OSC, when the settings file turns them on.
+  const std::unique_ptr<TOscEndpoint> osc =
+      StartOscEndpoint(remoteControl, clock.Model(), TIniFile(SettingsFilePath()));
   return QApplication::exec();
 }
