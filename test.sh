@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors, and runs every test through CTest twice:
 # in a normal build and in an AddressSanitizer + UndefinedBehaviorSanitizer build. The Windows hot-key
-# core is compiled with the mingw-w64 cross compiler on the way, and the settings reader is fuzzed for a minute.
+# core is compiled with the mingw-w64 cross compiler on the way, the settings reader is fuzzed for a minute and
+# the path from an OSC datagram to a command for half a minute.
 # Last, the Debian package is built and checked (scripts/package-check.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -30,6 +31,8 @@ done
 status=0
 echo "== settings reader fuzzing (60 s)"
 scripts/fuzz-settings.sh 60 || { echo "the settings reader fuzzer found a fault"; status=1; }
+echo "== OSC datagram to command fuzzing (30 s)"
+scripts/fuzz-osc.sh 30 || { echo "the OSC request fuzzer found a fault"; status=1; }
 
 for variant in normal sanitize; do
   dir=build-test-$variant

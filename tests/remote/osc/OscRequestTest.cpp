@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
+#include "OscRequestCheck.h"
 #include "OscTestMessages.h"
 #include "QtPrinters.h"
 #include "remote/RemoteCommand.h"
@@ -132,6 +136,24 @@ TEST(OscRequestTest, WhatIsNoCommandIsDroppedOrRefused) {
   lo_message_free(blobMessage);
   EXPECT_EQ(withBlob.Kind, K::Refused);
   EXPECT_TRUE(withBlob.Error.contains(QStringLiteral("not OSC type 'b'"))) << withBlob.Error.toStdString();
+}
+
+// The fuzzer's seeds and every datagram on which the path once failed, replayed with the fuzzer's checks.
+TEST(OscRequestTest, FuzzCorpusAndRegressions) {
+  int replayed = 0;
+  for (const char* folder : {"osc-corpus", "osc-regressions"}) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(TAVENDRY_FUZZ_DIR) / folder)) {
+      if (entry.path().extension() == ".md") {
+        continue;
+      }
+      std::ifstream file(entry.path(), std::ios::binary);
+      const std::string data{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+      EXPECT_EQ(CheckOscDatagram(data), "") << entry.path();
+      ++replayed;
+    }
+  }
+  EXPECT_GT(replayed, 0);
 }
 
 }  // namespace
