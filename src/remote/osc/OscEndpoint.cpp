@@ -15,10 +15,10 @@ namespace {
 
 // Datagrams read in one pass of the event loop: a storm yields to the clock's ticks between passes.
 constexpr int kDatagramsPerPass = 64;
-// The running timer's pushes are at least this far apart; its ticks are 100 ms apart, so each is pushed
-// as it comes, while periods delivered together after a stall go out as one.
+// The running timer's pushes are at least this far apart. Its steps are 100 ms apart, so each goes out
+// as it comes; steps that come closer (periods delivered together after a stall) are left to the next
+// step, which carries whatever changed since the last push. No timer of its own, no extra wake-up.
 constexpr std::chrono::milliseconds kTimerPushSpacing{90};
-constexpr std::chrono::milliseconds kTimerPushPeriod{100};
 constexpr int kKeepAliveSeconds = 5;
 constexpr size_t kMaxReported = 16;
 
@@ -35,8 +35,8 @@ TOscEndpoint::TOscEndpoint(TRemoteControl& Control, const TClockModel& Model, TO
       FBuffer(65536, Qt::Uninitialized),
       FReportedSendFailure(FSettings.Feedback.size(), false) {
   connect(&FSocket, &QUdpSocket::readyRead, this, &TOscEndpoint::ReadDatagrams);
-  FPushLater.setSingleShot(true);
-  connect(&FPushLater, &QTimer::timeout, this, [this] { Push(false); });
+  FPushSoon.setSingleShot(true);
+  connect(&FPushSoon, &QTimer::timeout, this, [this] { Push(false); });
   // Without a target nothing listens to the clock's changes or its seconds.
   if (!FSettings.Feedback.empty()) {
     connect(&FModel, &TClockModel::Changed, this, &TOscEndpoint::StateChanged);
@@ -135,20 +135,18 @@ void TOscEndpoint::SendStatus(const QHostAddress& To, uint16_t Port) {
 
 void TOscEndpoint::StateChanged(TClockFields Fields) {
   const TClockFields timerFields = TClockField::TimerValue | TClockField::TimerText;
-  std::chrono::milliseconds delay{0};
-  if ((Fields & ~timerFields).toInt() == 0) {
-    const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - FLastPush);
-    if (since < kTimerPushSpacing) {
-      delay = kTimerPushPeriod - since;
-    }
+  if (FModel.Running() && (Fields & ~timerFields).toInt() == 0 &&
+      TClock::now() - FLastPush < kTimerPushSpacing) {
+    return;
   }
-  if (!FPushLater.isActive() || FPushLater.remainingTimeAsDuration() > delay) {
-    FPushLater.start(delay);
+  // Sent once the change is whole: an operation that changes several fields emits one change each.
+  if (!FPushSoon.isActive()) {
+    FPushSoon.start(0);
   }
 }
 
 void TOscEndpoint::Push(bool All) {
-  FPushLater.stop();
+  FPushSoon.stop();
   const TClockStatus status = ClockStatus(FModel);
   for (size_t index = 0; index < status.size(); ++index) {
     if (All || index >= FPushed.size() || !(FPushed[index] == status[index])) {

@@ -77,10 +77,10 @@ class TOscEndpoint final : public QObject {
   std::vector<QHostAddress> FReportedNotAllowed;
   std::vector<QHostAddress> FReportedOverRate;
   std::vector<bool> FReportedSendFailure;  // by feedback target
-  // The feedback: the values last pushed, when, and the deferred push of a running timer.
+  // The feedback: the values last pushed, when, and the push of the changes of this pass of the loop.
   TClockStatus FPushed;
   TClock::time_point FLastPush;
-  QTimer FPushLater;
+  QTimer FPushSoon;
   int FSecondsSinceAll = 0;
 };
 

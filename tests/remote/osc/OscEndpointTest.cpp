@@ -138,7 +138,8 @@ TEST_F(OscEndpointTest, DropsAreCountedAndRunNothing) {
 }
 
 // The feedback target gets every value at the start, then what changes, each once; a running timer's
-// steps that come together go out as one; every value again on every fifth second; nothing else.
+// steps that come closer than a tenth go out with the next; every value again on every fifth second; nothing
+// else.
 TEST_F(OscEndpointTest, FeedbackPushesChangesAndKeepAlive) {
   TClockModel state;  // a model of its own, so that the clock's real seconds do not count here
   TOscPeer target;
@@ -164,9 +165,13 @@ TEST_F(OscEndpointTest, FeedbackPushesChangesAndKeepAlive) {
       5000));
   EXPECT_EQ(changes, (QStringList{"/tavendry/state/mode s timer", "/tavendry/state/running i 1"}));
 
+  // Steps of the running timer that come closer than a tenth after a push (a stall's periods delivered
+  // together) wait for the next step, which carries the latest values.
   for (int step = 0; step < 5; ++step) {
     state.StepTimer(100);
   }
+  EXPECT_EQ(target.After(150), QStringList{});
+  state.StepTimer(100);
   QStringList steps;
   EXPECT_TRUE(QTest::qWaitFor(
       [&] {
@@ -174,8 +179,20 @@ TEST_F(OscEndpointTest, FeedbackPushesChangesAndKeepAlive) {
         return steps.size() >= 2;
       },
       5000));
-  steps << target.After(300);
-  EXPECT_EQ(steps, (QStringList{"/tavendry/state/timer s 00:00:00.5", "/tavendry/state/timer/ms i 500"}));
+  steps << target.After(150);
+  EXPECT_EQ(steps, (QStringList{"/tavendry/state/timer s 00:00:00.6", "/tavendry/state/timer/ms i 600"}));
+  // A stopped timer's change goes out at once, however soon after the last push.
+  state.SetRunning(false);
+  state.SetTimer(QStringLiteral("00:05:00"), 300000);
+  QStringList stopped;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        stopped << target.Received();
+        return stopped.size() >= 3;
+      },
+      5000));
+  EXPECT_EQ(stopped, (QStringList{"/tavendry/state/running i 0", "/tavendry/state/timer s 00:05:00.0",
+                                  "/tavendry/state/timer/ms i 300000"}));
 
   for (int second = 1; second <= 4; ++second) {
     state.ShowSecond(12, 0, second);
