@@ -102,7 +102,7 @@ TEST(IniFileTest, PathFollowsTheWorkingDirectoryOfTheMoment) {
 }
 
 // Every settings example of the README, taken as it stands: each key it shows reads as an integer, none
-// falls back to its default.
+// falls back to its default (but for the text keys of [OSC]).
 TEST(IniFileTest, TheReadmeExamplesReadAsWritten) {
   std::ifstream readme(TAVENDRY_README);
   ASSERT_TRUE(readme) << TAVENDRY_README;
@@ -126,7 +126,9 @@ TEST(IniFileTest, TheReadmeExamplesReadAsWritten) {
     while (std::getline(lines, line)) {
       if (line.starts_with('[')) {
         section = line.substr(1, line.find(']') - 1);
-      } else if (const auto equals = line.find('='); equals != std::string::npos && !line.starts_with(';')) {
+      } else if (const auto equals = line.find('=');
+                 equals != std::string::npos && !line.starts_with(';') && section != "OSC") {
+        // [OSC] holds addresses and lists: the OSC tests read its examples through the listener's reading.
         EXPECT_TRUE(ini.TryReadInteger(section, line.substr(0, equals)).has_value()) << line;
       }
     }

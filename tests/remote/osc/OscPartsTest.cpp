@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "OscTestMessages.h"
 #include "QtPrinters.h"
@@ -84,6 +87,29 @@ TEST(OscSettingsTest, SectionOfTheSettingsFile) {
   dir.WriteSettings("[OSC]\nPort=12321\nAllow=10.0.0.0/33\nFeedback=x:1\n");
   settings = ReadOscSettings(TIniFile(SettingsFilePath()));
   EXPECT_EQ(settings.Problems.size(), 2) << settings.Problems.join(u'\n').toStdString();
+}
+
+// The README's [OSC] examples read without a problem and turn the endpoint on.
+TEST(OscSettingsTest, TheReadmeExamplesReadAsWritten) {
+  std::ifstream readme(TAVENDRY_README);
+  ASSERT_TRUE(readme) << TAVENDRY_README;
+  const std::string text{std::istreambuf_iterator<char>(readme), std::istreambuf_iterator<char>()};
+  const std::string opening = "```ini\n[OSC]\n";
+  int examples = 0;
+  for (auto begin = text.find(opening); begin != std::string::npos; begin = text.find(opening, begin + 1)) {
+    const auto end = text.find("```", begin + opening.size());
+    ASSERT_NE(end, std::string::npos);
+    const std::string example = text.substr(begin + 7, end - begin - 7);
+    SCOPED_TRACE(example);
+    ++examples;
+    const TWorkingDir dir;
+    dir.WriteSettings(example);
+    const TOscSettings settings = ReadOscSettings(TIniFile(SettingsFilePath()));
+    EXPECT_TRUE(settings.Listener.Enabled());
+    EXPECT_FALSE(settings.Feedback.empty());
+    EXPECT_EQ(settings.Problems, QStringList{});
+  }
+  EXPECT_GT(examples, 0);
 }
 
 TEST(SenderRateLimitTest, BurstThenRateThenRoomForNewSenders) {
