@@ -3,9 +3,9 @@
 #include <QPointer>
 
 #include <algorithm>
-#include <cstdio>
 
 #include "core/Settings.h"
+#include "core/StandardError.h"
 #include "remote/RemoteCommand.h"
 #include "remote/RemoteControl.h"
 #include "remote/osc/OscMessages.h"
@@ -22,8 +22,8 @@ constexpr std::chrono::milliseconds kTimerPushSpacing{90};
 constexpr int kKeepAliveSeconds = 5;
 constexpr size_t kMaxReported = 16;
 
-void PrintError(const QString& Line) {
-  std::fprintf(stderr, "tavendry: OSC: %s\n", qPrintable(Line));
+void SayAboutOsc(const QString& Line) {
+  SayOnStandardError(QStringLiteral("OSC: ") + Line);
 }
 
 }  // namespace
@@ -155,11 +155,11 @@ void TOscEndpoint::Push(bool All) {
         const TOscTarget& to = FSettings.Feedback[target];
         if (FSocket.writeDatagram(message, to.Address, to.Port) < 0 && !FReportedSendFailure[target]) {
           FReportedSendFailure[target] = true;
-          PrintError(QStringLiteral("cannot send the state to %1 port %2: %3 (Listen must be an address "
-                                    "that reaches it)")
-                         .arg(to.Address.toString())
-                         .arg(to.Port)
-                         .arg(FSocket.errorString()));
+          SayAboutOsc(QStringLiteral("cannot send the state to %1 port %2: %3 (Listen must be an address "
+                                     "that reaches it)")
+                          .arg(to.Address.toString())
+                          .arg(to.Port)
+                          .arg(FSocket.errorString()));
         }
       }
     }
@@ -182,21 +182,21 @@ void TOscEndpoint::ReportOnce(std::vector<QHostAddress>& Reported, const QHostAd
     return;
   }
   Reported.push_back(Sender);
-  PrintError(QString(What).arg(Sender.toString()));
+  SayAboutOsc(QString(What).arg(Sender.toString()));
 }
 
 std::unique_ptr<TOscEndpoint> StartOscEndpoint(TRemoteControl& Control, const TClockModel& Model,
                                                const TIniFile& Settings) {
   TOscSettings settings = ReadOscSettings(Settings);
   for (const QString& problem : settings.Problems) {
-    PrintError(problem);
+    SayAboutOsc(problem);
   }
   if (!settings.Listener.Enabled()) {
     return nullptr;
   }
   auto endpoint = std::make_unique<TOscEndpoint>(Control, Model, std::move(settings));
   if (QString error; !endpoint->Listen(error)) {
-    PrintError(error + QStringLiteral("; the clock runs on without it"));
+    SayAboutOsc(error + QStringLiteral("; the clock runs on without it"));
     return nullptr;
   }
   return endpoint;
