@@ -135,11 +135,15 @@ void TOscEndpoint::SendStatus(const QHostAddress& To, uint16_t Port) {
 
 void TOscEndpoint::StateChanged(TClockFields Fields) {
   const TClockFields timerFields = TClockField::TimerValue | TClockField::TimerText;
-  if (FModel.Running() && (Fields & ~timerFields).toInt() == 0 &&
-      TClock::now() - FLastPush < kTimerPushSpacing) {
+  if (FModel.Running() && (Fields & ~timerFields).toInt() == 0) {
+    // A step of the running timer goes out from its tick, unless a push is on its way in this pass of
+    // the loop already or the last one went out less than a tenth ago (the next step carries it then).
+    if (!FPushSoon.isActive() && TClock::now() - FLastPush >= kTimerPushSpacing) {
+      Push(false);
+    }
     return;
   }
-  // Sent once the change is whole: an operation that changes several fields emits one change each.
+  // Other changes go out once the operation is done: one operation may change several fields.
   if (!FPushSoon.isActive()) {
     FPushSoon.start(0);
   }

@@ -26,6 +26,9 @@ class TRemoteControl;
 // /tavendry/status, and to every feedback target: what changed, as it changes (the running timer at most
 // once a tenth), and every value every five seconds, on the clock's own second tick. With no feedback
 // target nothing is sent but answers; with nothing coming in, the endpoint never wakes.
+// The socket is Qt's (its notifier on the main loop, no thread, no lock) and liblo only the codec: liblo's
+// own server decodes a datagram before its sender can be looked at, so that neither the allow-list nor the
+// budget could come first.
 class TOscEndpoint final : public QObject {
  public:
   // What became of the datagrams that came in.
