@@ -2,6 +2,8 @@
 // closed (or a signal to end arrives, which closes it).
 #include <QApplication>
 
+#include <cstdio>
+#include <memory>
 #include <optional>
 
 #include "app/Application.h"
@@ -20,6 +22,7 @@
 #include "remote/RemoteServer.h"
 #include "remote/WindowSystem.h"
 #include "remote/osc/OscEndpoint.h"
+#include "remote/web/WebServer.h"
 #include "widgets/ErrorBox.h"
 
 namespace {
@@ -95,6 +98,9 @@ int main(int argc, char* argv[]) {
     SayOnStandardError(
         QStringLiteral("commands from outside (--send) cannot reach this clock: %1").arg(error));
   }
+  // The stage display, only when the settings give it a port.
+  const std::unique_ptr<TWebServer> webServer =
+      StartWebServer(TIniFile(SettingsFilePath()), clock.Model(), remoteControl);
   // Control surfaces over OSC, when the settings file turns them on.
   const std::unique_ptr<TOscEndpoint> osc =
       StartOscEndpoint(remoteControl, clock.Model(), TIniFile(SettingsFilePath()));

@@ -12,6 +12,14 @@
 #include "core/ClockModel.h"
 #include "platform/hotkeys/GlobalHotKeys.h"
 #include "timeentry/TimeEditor.h"
+#include "widgets/ErrorBox.h"
+
+namespace {
+
+// F6: OK of the tools, and the key that closes an error box.
+constexpr int kCloseKey = 18;
+
+}  // namespace
 
 THotKeyDispatcher::THotKeyDispatcher(TClockModel& Model, TClockOperations& Operations, TTimeEditor& Editor,
                                      TCalculatorWindow& Calculator)
@@ -27,6 +35,7 @@ void THotKeyDispatcher::Reserve() {
   FHotKeys->OnHotKey = [this](int number) { Dispatch(number); };
   std::vector<int> held;
   for (int number = 1; number <= kHotKeyCount; ++number) {
+    FHotKeys->Describe(number, HotKeyName(number), HotKeyDescription(number));
     if (!FHotKeys->Register(number, HotKeyCombination(number))) {
       held.push_back(number);
     }
@@ -68,6 +77,9 @@ void THotKeyDispatcher::Release() {
 }
 
 void THotKeyDispatcher::Dispatch(int Number) {
+  if (Number == kCloseKey && CloseErrorBox()) {
+    return;  // F6 closes an error box first, as it closes the tools
+  }
   switch (FModel.Context()) {
     case TInputContext::ClockMode:
     case TInputContext::TimerMode:

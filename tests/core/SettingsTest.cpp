@@ -101,8 +101,8 @@ TEST(IniFileTest, PathFollowsTheWorkingDirectoryOfTheMoment) {
   }
 }
 
-// Every settings example of the README, taken as it stands: each key it shows reads as an integer, none
-// falls back to its default (but for the text keys of [OSC]).
+// Every settings example of the README, taken as it stands: each key it shows reads as an integer (or,
+// for the few text keys, as a text), none falls back to its default.
 TEST(IniFileTest, TheReadmeExamplesReadAsWritten) {
   std::ifstream readme(TAVENDRY_README);
   ASSERT_TRUE(readme) << TAVENDRY_README;
@@ -126,10 +126,13 @@ TEST(IniFileTest, TheReadmeExamplesReadAsWritten) {
     while (std::getline(lines, line)) {
       if (line.starts_with('[')) {
         section = line.substr(1, line.find(']') - 1);
-      } else if (const auto equals = line.find('=');
-                 equals != std::string::npos && !line.starts_with(';') && section != "OSC") {
-        // [OSC] holds addresses and lists: the OSC tests read its examples through the listener's reading.
-        EXPECT_TRUE(ini.TryReadInteger(section, line.substr(0, equals)).has_value()) << line;
+      } else if (const auto equals = line.find('='); equals != std::string::npos && !line.starts_with(';')) {
+        const std::string key = line.substr(0, equals);
+        if (key == "Listen" || key == "Allow" || key == "Token" || key == "Feedback") {
+          EXPECT_FALSE(ini.TryReadString(section, key).value_or("").empty()) << line;
+        } else {
+          EXPECT_TRUE(ini.TryReadInteger(section, key).has_value()) << line;
+        }
       }
     }
   }

@@ -2,7 +2,6 @@
 
 #include <lo/lo_lowlevel.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -27,11 +26,6 @@ QByteArray Serialise(const TMessage& Message, const QString& Address) {
   return bytes;
 }
 
-int32_t Int32(int64_t Value) {
-  return static_cast<int32_t>(
-      std::clamp<int64_t>(Value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
 }  // namespace
 
 QByteArray OscAnswer(bool Ok, const QString& Text) {
@@ -49,7 +43,11 @@ QByteArray OscStateMessage(const TStatusField& Field) {
   if (const bool* yes = std::get_if<bool>(&Field.Value)) {
     lo_message_add_int32(message.get(), *yes ? 1 : 0);
   } else if (const int64_t* number = std::get_if<int64_t>(&Field.Value)) {
-    lo_message_add_int32(message.get(), Int32(*number));
+    if (*number >= std::numeric_limits<int32_t>::min() && *number <= std::numeric_limits<int32_t>::max()) {
+      lo_message_add_int32(message.get(), static_cast<int32_t>(*number));
+    } else {
+      lo_message_add_int64(message.get(), *number);
+    }
   } else {
     lo_message_add_string(message.get(), std::get<QString>(Field.Value).toUtf8().constData());
   }

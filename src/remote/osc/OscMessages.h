@@ -14,6 +14,6 @@ QByteArray OscAnswer(bool Ok, const QString& Text);
 // ("timer_ms" is /tavendry/state/timer/ms), so that a value added to the status gets its address without
 // a change here.
 QString OscStateAddress(const QString& FieldName);
-// One value at its address: a text as s, a number as i (held to 32 bits, which every surface reads; the
-// clock's times fit), a yes/no as i 1 or 0.
+// One value at its address: a text as s, a number as i (which every surface reads) while it fits 32 bits
+// and as h beyond (a timer past 596 hours), a yes/no as i 1 or 0.
 QByteArray OscStateMessage(const TStatusField& Field);

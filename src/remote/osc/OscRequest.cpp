@@ -52,9 +52,9 @@ std::optional<double> Number(char Type, const lo_arg* Argument) {
 
 // Whole seconds as the time text the command table reads, or why they are none.
 std::optional<QString> SecondsText(double Seconds, QString& Error) {
-  constexpr double kMostSeconds = 2147483;  // 596:31:23, what the clock's millisecond arithmetic holds
+  constexpr double kMostSeconds = 999999999.0 * 3600 + 59 * 60 + 59;  // nine hour digits
   if (!std::isfinite(Seconds) || Seconds < 0 || Seconds > kMostSeconds) {
-    Error = QStringLiteral("%1 seconds is no time the clock holds (0 to 2147483)").arg(Seconds);
+    Error = QStringLiteral("%1 seconds is no time the clock takes (0 to 3599999999999)").arg(Seconds);
     return std::nullopt;
   }
   const auto total = static_cast<long long>(std::llround(Seconds));

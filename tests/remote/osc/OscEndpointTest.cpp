@@ -106,7 +106,7 @@ TEST_F(OscEndpointTest, EachRequestAnsweredToItsSender) {
 
   // Refusals: the table's reading, an operation the mode does not offer, an address that is none.
   EXPECT_EQ(exchange(OscDatagram("/tavendry/target/set", {std::string("7:00")})),
-            QStringList{"/tavendry/error s '7:00' is no time: give HH:MM:SS (two or three hour digits)"});
+            QStringList{"/tavendry/error s '7:00' is no time: give HH:MM:SS (two to nine hour digits)"});
   EXPECT_EQ(exchange(OscDatagram("/tavendry/clock")), QStringList{"/tavendry/ok s /tavendry/clock"});
   const QStringList refused = exchange(OscDatagram("/tavendry/start"));
   ASSERT_EQ(refused.size(), 1);

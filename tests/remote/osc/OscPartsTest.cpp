@@ -45,7 +45,9 @@ TEST(OscMessagesTest, StatusValuesAtTheirAddresses) {
   EXPECT_EQ(sent, expected);
 
   EXPECT_EQ(Decoded(OscStateMessage({QStringLiteral("sync_offset_ms"), int64_t{1} << 40})),
-            "/tavendry/state/sync/offset/ms i 2147483647");
+            "/tavendry/state/sync/offset/ms h 1099511627776");
+  EXPECT_EQ(Decoded(OscStateMessage({QStringLiteral("timer_ms"), int64_t{-2147483648}})),
+            "/tavendry/state/timer/ms i -2147483648");
   EXPECT_EQ(Decoded(OscStateMessage({QStringLiteral("trigger"), true})), "/tavendry/state/trigger i 1");
   EXPECT_EQ(Decoded(OscAnswer(true, QStringLiteral("/tavendry/start"))), "/tavendry/ok s /tavendry/start");
   EXPECT_EQ(Decoded(OscAnswer(false, QStringLiteral("läuft schon"))), "/tavendry/error s läuft schon");

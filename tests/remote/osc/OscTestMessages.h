@@ -71,6 +71,9 @@ inline std::optional<TOscDecoded> OscDecode(QByteArray Datagram) {
       case 'i':
         decoded.Values << QString::number(arguments[index]->i);
         break;
+      case 'h':
+        decoded.Values << QString::number(arguments[index]->h);
+        break;
       default:
         decoded.Values << QStringLiteral("?");
     }

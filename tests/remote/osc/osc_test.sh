@@ -85,7 +85,7 @@ done <<'TABLE'
 /tavendry/raise||/tavendry/ok s /tavendry/raise
 /tavendry/status||/tavendry/ok s /tavendry/status
 /tavendry/start||/tavendry/error s start: only in timer mode
-/tavendry/timer/set|s:7:00|/tavendry/error s '7:00' is no time: give HH:MM:SS (two or three hour digits)
+/tavendry/timer/set|s:7:00|/tavendry/error s '7:00' is no time: give HH:MM:SS (two to nine hour digits)
 /tavendry/key|s:f13|/tavendry/error s unknown key 'f13' (keys: F1 to F6, Ctrl+KP0 to Ctrl+KP9, Ctrl+Left, Ctrl+Right)
 /tavendry/start|s:x s:y|/tavendry/error s /tavendry/start takes at most one argument
 TABLE
