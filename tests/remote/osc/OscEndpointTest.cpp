@@ -10,6 +10,7 @@
 #include "OscTestMessages.h"
 #include "QtPrinters.h"
 #include "control/HotKeyDispatcher.h"
+#include "remote/ClockStatus.h"
 #include "remote/RemoteControl.h"
 #include "remote/osc/OscEndpoint.h"
 
@@ -93,13 +94,15 @@ TEST_F(OscEndpointTest, EachRequestAnsweredToItsSender) {
   EXPECT_TRUE(Model().Running());
   // A button's release does nothing and is not answered; the next press is.
   surface.Send(OscDatagram("/tavendry/stop", {int32_t{0}}), endpoint->Port());
-  EXPECT_EQ(exchange(OscDatagram("/tavendry/status", {int32_t{1}})).size(), 12);
+  // Every value of the status, then ok.
+  const qsizetype statusSize = static_cast<qsizetype>(ClockStatus(Model()).size()) + 1;
+  EXPECT_EQ(exchange(OscDatagram("/tavendry/status", {int32_t{1}})).size(), statusSize);
   EXPECT_TRUE(Model().Running());
   EXPECT_EQ(exchange(OscDatagram("/tavendry/stop", {int32_t{1}})),
             QStringList{"/tavendry/ok s /tavendry/stop"});
 
   const QStringList status = exchange(OscDatagram("/tavendry/status"));
-  ASSERT_EQ(status.size(), 12);
+  ASSERT_EQ(status.size(), statusSize);
   EXPECT_EQ(status[0], "/tavendry/state/mode s timer");
   EXPECT_EQ(status[1], "/tavendry/state/running i 0");
   EXPECT_EQ(status.last(), "/tavendry/ok s /tavendry/status");
@@ -145,13 +148,14 @@ TEST_F(OscEndpointTest, FeedbackPushesChangesAndKeepAlive) {
   TOscPeer target;
   const std::unique_ptr<TOscEndpoint> endpoint = Endpoint(state, {{QHostAddress::LocalHost, target.Port()}});
   QStringList all;
+  const qsizetype fields = static_cast<qsizetype>(ClockStatus(state).size());
   EXPECT_TRUE(QTest::qWaitFor(
       [&] {
         all << target.Received();
-        return all.size() >= 11;
+        return all.size() >= fields;
       },
       5000));
-  EXPECT_EQ(all.size(), 11);
+  EXPECT_EQ(all.size(), fields);
   EXPECT_EQ(all.value(0), "/tavendry/state/mode s clock");
 
   state.SetMode(TClockMode::Timer);
@@ -199,7 +203,7 @@ TEST_F(OscEndpointTest, FeedbackPushesChangesAndKeepAlive) {
   }
   EXPECT_EQ(target.After(200), QStringList{});
   state.ShowSecond(12, 0, 5);
-  EXPECT_EQ(target.Received().size(), 11);
+  EXPECT_EQ(target.Received().size(), fields);
   EXPECT_EQ(target.After(200), QStringList{});
 }
 

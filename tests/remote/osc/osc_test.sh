@@ -113,7 +113,7 @@ case $answer in
 esac
 send clock >/dev/null
 osc /tavendry/status >status.txt
-[ "$(wc -l <status.txt)" = 12 ] || fail "status: $(cat status.txt)"
+[ "$(wc -l <status.txt)" = $(($(send status | wc -l) + 1)) ] || fail "status: $(cat status.txt)"
 grep -qx '/tavendry/state/mode s clock' status.txt && grep -qx '/tavendry/state/timer/ms i 0' status.txt ||
   fail "status values: $(cat status.txt)"
 # A button's release does nothing and is not answered.
