@@ -24,7 +24,7 @@ echo "== Windows build (mingw-w64)"
 "${mingw[@]}" -c src/platform/hotkeys/win32/HotKeysWin32Core.cpp -o /dev/null ||
   { echo "the Windows hot-key core does not compile"; exit 1; }
 for file in src/platform/hotkeys/win32/GlobalHotKeysWin32.cpp src/platform/hotkeys/win32/Win32KeyCodes.cpp \
-  src/platform/hotkeys/GlobalHotKeys.cpp; do
+  src/platform/hotkeys/GlobalHotKeys.cpp src/platform/TimeSyncKernelWin32.cpp; do
   "${mingw[@]}" -fsyntax-only "${qt_headers[@]}" "$file" || { echo "$file does not compile for Windows"; exit 1; }
 done
 # The audio input as the Windows build compiles it: PortAudio linked, not loaded at run time.
