@@ -5,7 +5,7 @@ TAVENDRY_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev portaudio19-dev
   qt6-svg-dev
-  libxcb1-dev libxcb-keysyms1-dev
+  libxcb1-dev libxcb-keysyms1-dev libxcb-xkb-dev
   libgtest-dev libgmock-dev
   fonts-dseg fonts-ipafont-gothic fonts-liberation2
   xvfb xauth xdotool x11-utils imagemagick

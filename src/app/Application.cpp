@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include <chrono>
+
 #include "calculator/CalculatorWindow.h"
 #include "clock/ClockWindow.h"
 #include "control/ClockOperations.h"
@@ -24,11 +26,13 @@ TApplication::TApplication()
                    [this](TOperation Operation) { FOperations->Run(Operation); });
   QObject::connect(FOperations.get(), &TClockOperations::Ran, FPanel.get(), &TControlPanel::ShowOperationRan);
   FHotKeys->Reserve();
+  FClockWindow->SetOnNewSecond([this] { FHotKeys->Retry(std::chrono::steady_clock::now()); });
 }
 
 // The hot keys go first, so that no key reaches a window on its way out; the windows in the reverse order
 // of their making.
 TApplication::~TApplication() {
+  FClockWindow->SetOnNewSecond({});
   FHotKeys.reset();
   FOperations.reset();
   FCalculator.reset();

@@ -216,6 +216,9 @@ void TClockWindow::ClockTick() {
   }
   FModel.ShowSecond(now.Hour, now.Minute, s);
   FLastSecond = s;
+  if (FOnNewSecond) {
+    FOnNewSecond();
+  }
 }
 
 void TClockWindow::StopwatchTick() {

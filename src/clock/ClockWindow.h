@@ -3,7 +3,9 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "core/ClockModel.h"
 #include "widgets/WindowPlace.h"
@@ -36,6 +38,9 @@ class TClockWindow : public QWidget {
   // The stopwatch tick: one period up or down.
   void StopwatchTick();
 
+  // Runs after each new second is shown: work that rides on the tick that runs anyway.
+  void SetOnNewSecond(std::function<void()> Handler) { FOnNewSecond = std::move(Handler); }
+
   // Where the time of day comes from; the system clock unless a test sets another.
   void SetLocalClock(const TLocalClock& Clock) { FLocalClock = &Clock; }
 
@@ -66,6 +71,7 @@ class TClockWindow : public QWidget {
 
   TClockModel& FModel;
   TSVATimer* FClockTimer = nullptr;
+  std::function<void()> FOnNewSecond;
   TSVATimer* FStopwatchTimer = nullptr;
   TFaceView* FFaceView = nullptr;
   QLabel* FTimeOfDay = nullptr;
