@@ -30,21 +30,20 @@ void THotKeyPressQueue::Post() {
 
 void THotKeyPressQueue::HandOver() {
   FPosted = false;
-  if (FPresses.empty()) {
-    return;
+  for (size_t handed = 0; handed < kBatch && !FPresses.empty(); ++handed) {
+    const TPress press = FPresses.front();
+    FPresses.pop_front();
+    // A call is posted before the press is handled: if the handler runs a modal loop, that loop hands
+    // over the presses that follow.
+    if (!FPresses.empty()) {
+      Post();
+    } else if (FDroppedUnsaid > 0) {
+      std::fprintf(
+          stderr,
+          "tavendry: %lld hot-key presses came faster than the clock could take them and were dropped\n",
+          static_cast<long long>(FDroppedUnsaid));
+      FDroppedUnsaid = 0;
+    }
+    FHandler(press.Number, press.Repeat);
   }
-  const TPress press = FPresses.front();
-  FPresses.pop_front();
-  // The next press is posted before this one is handled: if the handler runs a modal loop, that loop
-  // hands it over.
-  if (!FPresses.empty()) {
-    Post();
-  } else if (FDroppedUnsaid > 0) {
-    std::fprintf(
-        stderr,
-        "tavendry: %lld hot-key presses came faster than the clock could take them and were dropped\n",
-        static_cast<long long>(FDroppedUnsaid));
-    FDroppedUnsaid = 0;
-  }
-  FHandler(press.Number, press.Repeat);
 }

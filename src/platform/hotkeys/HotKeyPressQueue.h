@@ -7,16 +7,18 @@
 #include <deque>
 #include <functional>
 
-// The presses a backend has read, on their way to the user-interface thread. Each is handed over as a
-// call of its own from the event loop, and only one such call waits in the toolkit's queue at a time: a
-// handler that runs a modal loop still gets the presses made meanwhile inside that loop, and a storm of
-// presses that the handler cannot keep up with holds at most Limit presses here. Presses beyond the limit
-// are dropped and counted, and said on standard error once the queue has run empty again.
+// The presses a backend has read, on their way to the user-interface thread. They are handed over from
+// the event loop, up to kBatch of them in one call, and only one such call waits in the toolkit's queue at
+// a time: a handler that runs a modal loop still gets the presses made meanwhile inside that loop, and a
+// storm of presses that the handler cannot keep up with holds at most Limit presses here. Presses beyond
+// the limit are dropped and counted, and said on standard error once the queue has run empty again.
 class THotKeyPressQueue {
  public:
   using THandler = std::function<void(int Number, bool Repeat)>;
 
   static constexpr size_t kDefaultLimit = 4096;  // far more than a person presses ahead of the clock
+  // Presses handled in one go before the event loop has its turn again (windows repaint, ticks run).
+  static constexpr size_t kBatch = 64;
 
   explicit THotKeyPressQueue(THandler Handler, size_t Limit = kDefaultLimit);
   THotKeyPressQueue(const THotKeyPressQueue&) = delete;

@@ -42,6 +42,21 @@ TEST(HotKeyPressQueueTest, PressesArriveInOrderAlsoInsideAHandlersModalLoop) {
   EXPECT_EQ(queue.Waiting(), 0u);
 }
 
+// A long run of presses is handed over in batches, so that the event loop has its turn in between: the
+// windows repaint and the ticks run during a storm.
+TEST(HotKeyPressQueueTest, TheEventLoopHasItsTurnBetweenBatches) {
+  size_t handled = 0;
+  THotKeyPressQueue queue([&](int /*Number*/, bool /*Repeat*/) { ++handled; });
+  for (int i = 0; i < 200; ++i) {
+    queue.Push(1, false);
+  }
+  size_t handledBeforeTurn = 0;
+  QTimer::singleShot(0, [&] { handledBeforeTurn = handled; });
+  QTest::qWait(10);
+  EXPECT_EQ(handledBeforeTurn, THotKeyPressQueue::kBatch);
+  EXPECT_EQ(handled, 200u);
+}
+
 // Beyond its limit the queue drops presses and counts them, and says so once it has run empty; then it
 // takes presses again.
 TEST(HotKeyPressQueueTest, AStormBeyondTheLimitIsDroppedCountedAndSaidOnce) {
