@@ -332,8 +332,8 @@ class ErrorBoxTest : public HotKeyTest {
     }
     return boxes;
   }
-  // Queues Presses presses of a failing key, each its own call as the backends deliver a held key's
-  // repeats, then a look at the boxes shown, which closes them; runs until that look is done.
+  // Queues Presses presses of a failing key, each its own call as the backends deliver presses made in
+  // quick succession, then a look at the boxes shown, which closes them; runs until that look is done.
   struct TBurst {
     qsizetype Boxes = -1;
     QString Note;
@@ -360,12 +360,12 @@ class ErrorBoxTest : public HotKeyTest {
   }
 };
 
-TEST_F(ErrorBoxTest, HeldFailingKeyShowsOneBoxThatCountsTheRepeats) {
+TEST_F(ErrorBoxTest, FailingKeyPressedAgainAndAgainShowsOneBoxThatCountsTheFailures) {
   F(2);
   Operations().Run(TOperation::SetTimer, {QStringLiteral("100:40:39"), 0});
-  const TBurst held = Burst(25);
-  EXPECT_EQ(held.Boxes, 1);
-  EXPECT_EQ(held.Note, QStringLiteral("24 more failures while this message was shown."));
+  const TBurst burst = Burst(25);
+  EXPECT_EQ(burst.Boxes, 1);
+  EXPECT_EQ(burst.Note, QStringLiteral("24 more failures while this message was shown."));
   QTest::qWait(10);
   EXPECT_TRUE(ShownBoxes().isEmpty());
   // Once the box is closed, the next failure has a box of its own again, and the keys go on.
