@@ -12,10 +12,21 @@
 # The pointer is parked in a corner of each screen, away from every window: a pointer over the clock
 # makes Qt ask the server where it is whenever a control is shown or hidden, which the floor never pays.
 #
-# usage: bench/side_by_side.sh [BUILD_DIR=build] [SECONDS=30] [RUNS=3] [STARTS=10]
+# With POINTER=over the pointer rests over the middle of each screen instead (over the clock, which opens
+# centred, and over the floor's window alike). With SETTINGS=FILE the clocks start with that settings file
+# (e.g. one with [WATCH] TICK=second); the floors are unchanged.
+#
+# usage: [POINTER=parked|over] [SETTINGS=FILE] bench/side_by_side.sh [BUILD_DIR=build] [SECONDS=30] [RUNS=3] [STARTS=10]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}") seconds=${2:-30} runs=${3:-3} starts=${4:-10}
+pointer=${POINTER:-parked}
+settings=${SETTINGS:+$(realpath "$SETTINGS")}
+case $pointer in
+  parked) pointer_at=(1279 799) ;;
+  over) pointer_at=(640 400) ;;
+  *) echo "POINTER is parked or over" >&2; exit 1 ;;
+esac
 for program in src/tavendry bench/bare_timer bench/clock_probe; do
   [ -x "$build/$program" ] || { echo "missing $build/$program" >&2; exit 1; }
 done
@@ -64,18 +75,19 @@ declare -A display_of
 for name in "${names[@]}"; do
   new_server "$name"
   display_of[$name]=$display
-  DISPLAY=$display xdotool mousemove 1279 799
+  DISPLAY=$display xdotool mousemove "${pointer_at[@]}"
 done
 new_server startup
 startup_display=$display
 
 results="$work/results"
 : >"$results"
-echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"
+echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) at the start; pointer $pointer${settings:+; settings $settings}"
 for run in $(seq 1 "$runs"); do
   declare -A pid_of
   mkdir -p "$work/cwd"
   cd "$work/cwd"
+  if [ -n "$settings" ]; then cp "$settings" Fennimark.ini; fi
   DISPLAY=${display_of[clock]} "$build/src/tavendry" 2>/dev/null &
   pid_of[clock]=$!
   DISPLAY=${display_of[timer]} "$build/src/tavendry" 2>/dev/null &
@@ -88,7 +100,7 @@ for run in $(seq 1 "$runs"); do
   DISPLAY=${display_of[timer]} timeout 20 xdotool search --sync --onlyvisible --name '^Tavendry$' >/dev/null
   sleep 2
   DISPLAY=${display_of[timer]} xdotool key F2 ctrl+KP_8
-  DISPLAY=${display_of[timer]} xdotool mousemove 1279 799
+  DISPLAY=${display_of[timer]} xdotool mousemove "${pointer_at[@]}"
   sleep 2
   declare -A cpu0
   for name in "${names[@]}"; do

@@ -6,16 +6,21 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <string>
 
 #include "assets/FacePictures.h"
 #include "clock/FaceImage.h"
 #include "clock/FaceView.h"
 #include "core/Finally.h"
+#include "core/Settings.h"
 #include "core/TimeText.h"
 #include "platform/LocalClock.h"
 #include "timer/SVATimer.h"
 #include "widgets/Colours.h"
 #include "widgets/FontFamilies.h"
+#include "widgets/PictureLamp.h"
 
 namespace {
 
@@ -52,6 +57,24 @@ QLabel* NewCaption(QWidget* parent, const char* name, const QString& text, const
   return label;
 }
 
+constexpr uint32_t kPollMs = 15;
+// The second-boundary tick wakes this long after the boundary, so that a wake-up a little early on a
+// coarse clock still finds the new second.
+constexpr int kAfterBoundaryMs = 1;
+
+TClockWindow::TTickTiming TickTimingFromSettings() {
+  const std::optional<std::string> text = TIniFile(SettingsFilePath()).TryReadString("WATCH", "TICK");
+  if (!text || text->empty() || *text == "15") {
+    return TClockWindow::TTickTiming::Poll;
+  }
+  if (QString::fromStdString(*text).compare(QLatin1String("second"), Qt::CaseInsensitive) == 0) {
+    return TClockWindow::TTickTiming::SecondBoundary;
+  }
+  std::fprintf(stderr, "tavendry: [WATCH] TICK=%s is neither 15 nor second: the clock polls every 15 ms\n",
+               text->c_str());
+  return TClockWindow::TTickTiming::Poll;
+}
+
 }  // namespace
 
 TClockWindow::TClockWindow(TClockModel& Model, QWidget* Parent)
@@ -63,7 +86,7 @@ TClockWindow::TClockWindow(TClockModel& Model, QWidget* Parent)
   CreateControls();
 
   FClockTimer = new TSVATimer(this);
-  FClockTimer->SetInterval(15);
+  FClockTimer->SetInterval(kPollMs);
   FClockTimer->SetOnTimer([this](QObject*) { ClockTick(); });
   FStopwatchTimer = new TSVATimer(this);
   FStopwatchTimer->SetInterval(100);
@@ -73,8 +96,15 @@ TClockWindow::TClockWindow(TClockModel& Model, QWidget* Parent)
   // The window opens centred unless the settings file places it.
   PlaceFromSettings(this, "FormMainLeft", "FormMainTop", kOuterSize, TMissingKey::CentresWindow);
   CreateFaces();
+  SetTickTiming(TickTimingFromSettings());
   FClockTimer->SetEnabled(true);
-  resize(kOuterSize);
+  setFixedSize(kOuterSize);  // less the frame once the window manager has told it
+}
+
+void TClockWindow::SetTickTiming(TTickTiming Timing) {
+  FTickTiming = Timing;
+  // The second-boundary tick finds its period at its first tick; until then it polls.
+  FClockTimer->SetInterval(kPollMs);
 }
 
 // The face widgets refer to the pictures: they go first, also when the window was never closed.
@@ -96,7 +126,7 @@ void TClockWindow::CreateControls() {
   const QPixmap lamp = LampPicture(devicePixelRatioF());
   const int lampLefts[] = {91, 112, 132, 152, 172};
   for (size_t i = 0; i < FSecondLamps.size(); ++i) {
-    auto* led = new QLabel(this);
+    auto* led = new TPictureLamp(this);
     led->setObjectName(QStringLiteral("SecondLamp%1").arg(i + 1));
     led->setGeometry(lampLefts[i], 187, 16, 11);
     led->setPixmap(lamp);
@@ -189,16 +219,26 @@ void TClockWindow::ClockTick() {
     return;  // the window is closing: its pictures are gone and its clock stays stopped
   }
   FClockTimer->SetEnabled(false);
-  // Re-enabling starts a fresh period: the next tick comes about 15 ms after this one ends. It happens
-  // whatever this tick runs into, so that a failing step can never stop the clock.
-  const TFinally reenable([this] { FClockTimer->SetEnabled(true); });
+  // Re-enabling starts a fresh period: the next tick comes about 15 ms after this one ends, or just after
+  // the coming second boundary. It happens whatever this tick runs into, so that a failing step can never
+  // stop the clock.
+  std::optional<TLocalTime> now;
+  const TFinally reenable([this, &now] {
+    if (FTickTiming == TTickTiming::SecondBoundary && now) {
+      // Worked out afresh from the wall clock at every tick: a clock set or a late wake-up is caught at
+      // the next second; a wake-up before the boundary (the same second) waits for the rest of it.
+      FClockTimer->SetInterval(
+          static_cast<uint32_t>(1000 - std::clamp(now->Millisecond, 0, 999) + kAfterBoundaryMs));
+    }
+    FClockTimer->SetEnabled(true);
+  });
 
-  const TLocalTime now = FLocalClock->Now();
-  const int s = now.Second;
+  now = FLocalClock->Now();
+  const int s = now->Second;
   if (s == FLastSecond) {
     return;
   }
-  const QString text = FormatHms(now.Hour, now.Minute, s);
+  const QString text = FormatHms(now->Hour, now->Minute, s);
   FTimeOfDay->setText(text);
   FSmallTimeOfDay->setText(text);
   // The picture shown until now is hidden: in steady running the previous second's, after seconds
@@ -212,9 +252,9 @@ void TClockWindow::ClockTick() {
   }
   ShowSecondLamps(s % 10);
   if (FModel.RemainingMode() == TRemainingMode::Off) {
-    ShowDate(now);
+    ShowDate(*now);
   }
-  FModel.ShowSecond(now.Hour, now.Minute, s);
+  FModel.ShowSecond(now->Hour, now->Minute, s);
   FLastSecond = s;
   if (FOnNewSecond) {
     FOnNewSecond();
@@ -232,12 +272,12 @@ void TClockWindow::ShowSecondLamps(int Units) {
   const int phase = Units % 5;
   FLampsCounting = FLampsCounting || phase == 1;
   if (!FLampsCounting) {
-    FSecondLamps[static_cast<size_t>((phase + 4) % 5)]->show();  // until then all five stay lit
+    FSecondLamps[static_cast<size_t>((phase + 4) % 5)]->SetLit(true);  // until then all five stay lit
     return;
   }
   const int lit = phase == 0 ? 5 : phase;
   for (int i = 1; i < 5; ++i) {
-    FSecondLamps[static_cast<size_t>(i)]->setVisible(i < lit);
+    FSecondLamps[static_cast<size_t>(i)]->SetLit(i < lit);
   }
 }
 

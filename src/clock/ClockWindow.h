@@ -15,6 +15,7 @@ class TFaceImage;
 class TFacePictures;
 class TFaceView;
 class TLocalClock;
+class TPictureLamp;
 class TSVATimer;
 struct TLocalTime;
 
@@ -37,6 +38,13 @@ class TClockWindow : public QWidget {
   void ClockTick();
   // The stopwatch tick: one period up or down.
   void StopwatchTick();
+
+  // How the clock tick is timed: polling about every 15 ms (the designed tick), or armed for each coming
+  // second boundary, which shows the same clock with one wake-up a second. Read from the settings file
+  // ([WATCH] TICK=second); the designed tick unless it says so.
+  enum class TTickTiming { Poll, SecondBoundary };
+  TTickTiming TickTiming() const { return FTickTiming; }
+  void SetTickTiming(TTickTiming Timing);
 
   // Runs after each new second is shown: work that rides on the tick that runs anyway.
   void SetOnNewSecond(std::function<void()> Handler) { FOnNewSecond = std::move(Handler); }
@@ -75,7 +83,7 @@ class TClockWindow : public QWidget {
   TSVATimer* FStopwatchTimer = nullptr;
   TFaceView* FFaceView = nullptr;
   QLabel* FTimeOfDay = nullptr;
-  std::array<QLabel*, 5> FSecondLamps{};
+  std::array<TPictureLamp*, 5> FSecondLamps{};
   QLabel* FDate = nullptr;
   QLabel* FWeekday = nullptr;
   QLabel* FSmallTimeOfDay = nullptr;  // timer mode, in the date window
@@ -87,6 +95,7 @@ class TClockWindow : public QWidget {
   std::array<TFaceImage*, kFaceCount> FFaceImages{};
   std::unique_ptr<TFacePictures> FPictures;
   const TLocalClock* FLocalClock;
+  TTickTiming FTickTiming = TTickTiming::Poll;
   int FLastSecond = -1;  // the second the clock tick last acted on; none at first
   int FShownMonth = 0;   // the date shown; none at first
   int FShownDay = 0;

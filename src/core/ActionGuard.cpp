@@ -1,17 +1,14 @@
 #include "core/ActionGuard.h"
 
-#include <cstdio>
 #include <exception>
+
+#include "core/StandardError.h"
 
 namespace {
 
-// Until the program puts its error box in place (or a test its recorder): standard error.
-void ToStandardError(const QString& Message) {
-  std::fprintf(stderr, "tavendry: %s\n", qPrintable(Message));
-}
-
 TActionErrorReport& Report() {
-  static TActionErrorReport report = ToStandardError;
+  // Until the program puts its error box in place (or a test its recorder): standard error.
+  static TActionErrorReport report = SayOnStandardError;
   return report;
 }
 

@@ -1,8 +1,11 @@
 #include "remote/ClockInstance.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 
-#include <cstdio>
+#include <algorithm>
+
+#include "core/StandardError.h"
 
 #include "remote/RemoteAddress.h"
 #include "remote/RemoteClient.h"
@@ -13,25 +16,31 @@ TClockInstance::TClockInstance() : FLock(ClockInstanceLockPath()) {
 }
 
 bool TClockInstance::Claim(int& ExitCode) {
-  // The running clock may still be starting (its lock taken, its socket not yet open): ask a while.
-  constexpr int kRounds = 50;
-  for (int round = 0; round < kRounds; ++round) {
+  // The running clock may still be starting (its lock taken, its socket not yet open), or busy: ask a
+  // while.
+  constexpr int kPatienceMs = 10000;
+  QElapsedTimer elapsed;
+  elapsed.start();
+  while (elapsed.elapsed() < kPatienceMs) {
     if (FLock.tryLock(0)) {
       return true;
     }
-    const TSendResult sent = SendRemoteLine(RemoteServerName(), QStringLiteral("raise"), 2000);
+    const int left = static_cast<int>(kPatienceMs - elapsed.elapsed());
+    const TSendResult sent =
+        SendRemoteLine(RemoteServerName(), QStringLiteral("raise"), std::clamp(left, 1, 2000));
     if (sent.Outcome == TSendOutcome::Answered) {
       const std::optional<TRemoteAnswer> answer = ParseRemoteAnswer(sent.Answer);
       if (answer && answer->Ok) {
-        std::fprintf(stderr, "tavendry: a clock already runs on this display; it was brought to the front\n");
+        SayOnStandardError(
+            QStringLiteral("a clock already runs on this display; it was brought to the front"));
         ExitCode = 0;
         return false;
       }
     }
     QThread::msleep(100);
   }
-  std::fprintf(stderr, "tavendry: another clock holds %s but does not answer\n",
-               qPrintable(ClockInstanceLockPath()));
+  SayOnStandardError(
+      QStringLiteral("another clock holds %1 but does not answer").arg(ClockInstanceLockPath()));
   ExitCode = 1;
   return false;
 }

@@ -3,23 +3,52 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
 
 namespace {
 
-// A display name as a file name: ":0" gives "0", "localhost:10.0" gives "localhost_10.0".
-QString DisplayTag(QString Display) {
-  if (Display.startsWith(u':')) {
-    Display.remove(0, 1);
+// An X11 display name ("[host]:number[.screen]") without what does not change the server: the screen
+// number, and the "unix" host, which names the local socket as an empty host does. ":71.0", ":71" and
+// "unix:71" are one display. A name of another shape is left as it is.
+QString NormalisedDisplay(const QString& Display) {
+  const qsizetype colon = Display.lastIndexOf(u':');
+  if (colon < 0) {
+    return Display;
   }
-  for (QChar& c : Display) {
+  QString host = Display.left(colon);
+  QString number = Display.mid(colon + 1);
+  const auto digits = [](QStringView Text) {
+    return !Text.isEmpty() &&
+           std::all_of(Text.begin(), Text.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; });
+  };
+  if (const qsizetype dot = number.indexOf(u'.'); dot >= 0 && digits(QStringView(number).mid(dot + 1))) {
+    number.truncate(dot);
+  }
+  if (!digits(number)) {
+    return Display;
+  }
+  if (host == QLatin1String("unix")) {
+    host.clear();
+  }
+  return host + u':' + number;
+}
+
+// A display name as a file name: ":0" gives "0", "localhost:10.0" gives "localhost_10".
+QString DisplayTag(const QString& Display) {
+  QString tag = NormalisedDisplay(Display);
+  if (tag.startsWith(u':')) {
+    tag.remove(0, 1);
+  }
+  for (QChar& c : tag) {
     if (!(c.isLetterOrNumber() || c == u'.' || c == u'-') || c.unicode() > 127) {
       c = u'_';
     }
   }
-  return Display.isEmpty() ? QStringLiteral("none") : Display;
+  return tag.isEmpty() ? QStringLiteral("none") : tag;
 }
 
 QString InRuntimeDir(const QString& Suffix) {

@@ -4,7 +4,8 @@
 
 // Where the clock of this user on this display listens, and the lock that makes it the only one: in
 // XDG_RUNTIME_DIR (the user's own), else in the temporary folder under a name with the user's id. The
-// display is the X11 display, else the Wayland one.
+// display is the X11 display (by host and display number, so ":0" and ":0.0" are one), else the
+// Wayland one.
 QString RemoteServerName();
 QString ClockInstanceLockPath();
 

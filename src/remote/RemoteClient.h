@@ -15,6 +15,8 @@ struct TSendResult {
   QByteArray Answer;
   QString Error;
 };
+// While the clock answers that it is busy (every place for a connection taken), the line is sent again
+// after a short pause, until TimeoutMs is spent; then the busy answer is the result.
 TSendResult SendRemoteLine(const QString& Server, const QString& Line, int TimeoutMs);
 
 // Exit codes of tavendry --send.

@@ -181,6 +181,14 @@ QByteArray RemoteErrorAnswer(const QString& Message) {
   return Answer("error", {Message});
 }
 
+QByteArray RemoteBusyAnswer() {
+  return RemoteErrorAnswer(QStringLiteral("busy: too many open connections"));
+}
+
+bool IsRemoteBusyAnswer(const QByteArray& Line) {
+  return Line == RemoteBusyAnswer();
+}
+
 std::optional<TRemoteAnswer> ParseRemoteAnswer(const QByteArray& Line) {
   QByteArray text = Line;
   if (text.endsWith('\n')) {

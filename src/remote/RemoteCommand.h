@@ -56,5 +56,9 @@ struct TRemoteAnswer {
 };
 std::optional<TRemoteAnswer> ParseRemoteAnswer(const QByteArray& Line);
 
+// The answer of a clock that has no room for another connection now: the sender tries again.
+QByteArray RemoteBusyAnswer();
+bool IsRemoteBusyAnswer(const QByteArray& Line);
+
 // The largest request line the clock reads, without its newline.
 constexpr int kRemoteMaxRequest = 1024;

@@ -3,9 +3,9 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
-#include <QStringDecoder>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 #include "remote/RemoteCommand.h"
@@ -56,13 +56,15 @@ void TRemoteServer::Accept() {
       FConnections.erase(socket);
     });
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    if (FOpen > FLimits.MaxConnections) {
-      Answer(socket, RemoteErrorAnswer(QStringLiteral("busy: too many open connections")));
+    if (Waiting() >= FLimits.MaxConnections && !DropOldestIncomplete()) {
+      Answer(socket, RemoteBusyAnswer());
       continue;
     }
     auto* deadline = new QTimer(socket);
     deadline->setSingleShot(true);
-    FConnections[socket] = TConnection{deadline};
+    TConnection& connection = FConnections[socket];
+    connection.Deadline = deadline;
+    connection.Arrival = FArrivals++;
     connect(deadline, &QTimer::timeout, this, [this, socket] {
       Answer(socket, RemoteErrorAnswer(FConnections.at(socket).Requested
                                            ? QStringLiteral("the command did not answer in time")
@@ -74,6 +76,29 @@ void TRemoteServer::Accept() {
   }
 }
 
+int TRemoteServer::Waiting() const {
+  return static_cast<int>(std::count_if(FConnections.begin(), FConnections.end(),
+                                        [](const auto& entry) { return !entry.second.Answered; }));
+}
+
+bool TRemoteServer::DropOldestIncomplete() {
+  QLocalSocket* oldest = nullptr;
+  uint64_t oldestArrival = 0;
+  for (const auto& [socket, connection] : FConnections) {
+    if (!connection.Requested && !connection.Answered &&
+        (oldest == nullptr || connection.Arrival < oldestArrival)) {
+      oldest = socket;
+      oldestArrival = connection.Arrival;
+    }
+  }
+  if (oldest == nullptr) {
+    return false;
+  }
+  // A client that is merely slow is told to try again, as one turned away is.
+  Answer(oldest, RemoteBusyAnswer());
+  return true;
+}
+
 void TRemoteServer::Read(QLocalSocket* Socket) {
   const auto found = FConnections.find(Socket);
   TConnection* connection = found != FConnections.end() ? &found->second : nullptr;
@@ -81,35 +106,37 @@ void TRemoteServer::Read(QLocalSocket* Socket) {
     Socket->skip(Socket->bytesAvailable());  // one request a connection; the rest is not read
     return;
   }
-  if (!Socket->canReadLine()) {
-    if (Socket->bytesAvailable() > kRemoteMaxRequest + 1) {
+  // No more than the longest line with its CR LF; bytes past the line end are not read.
+  const QByteArray bytes = Socket->read(kRemoteMaxRequest + 2 - connection->Line.size());
+  const qsizetype end = bytes.indexOf('\n');
+  const QByteArray part = end < 0 ? bytes : bytes.left(end + 1);
+  connection->Line += part;
+  // Bytes that can begin no request close the connection at once: a NUL, or no UTF-8 (an incomplete
+  // sequence at the end waits for its rest).
+  connection->Text += connection->Decoder.decode(part);
+  if (connection->Decoder.hasError() || part.contains('\0')) {
+    Answer(Socket, RemoteErrorAnswer(QStringLiteral("the request is no UTF-8 text")));
+    return;
+  }
+  if (end < 0) {
+    if (connection->Line.size() > kRemoteMaxRequest + 1) {  // + 1: a CR may come before the line end
       Answer(Socket, TooLong());
     }
     return;
   }
-  QByteArray line = Socket->readLine(kRemoteMaxRequest + 2);
-  if (!line.endsWith('\n')) {
+  const qsizetype ending = connection->Line.endsWith("\r\n") ? 2 : 1;
+  if (connection->Line.size() - ending > kRemoteMaxRequest) {
     Answer(Socket, TooLong());
-    return;
-  }
-  line.chop(line.endsWith("\r\n") ? 2 : 1);
-  if (line.size() > kRemoteMaxRequest) {
-    Answer(Socket, TooLong());
-    return;
-  }
-  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  const QString text = decoder.decode(line);
-  if (decoder.hasError() || line.contains('\0')) {
-    Answer(Socket, RemoteErrorAnswer(QStringLiteral("the request is no UTF-8 text")));
     return;
   }
   connection->Requested = true;
   connection->Deadline->start(FLimits.AnswerTimeoutMs);
-  FControl.Request(text, [this, socket = QPointer<QLocalSocket>(Socket)](const QByteArray& answer) {
-    if (socket) {
-      Answer(socket, answer);
-    }
-  });
+  FControl.Request(connection->Text.chopped(ending),
+                   [this, socket = QPointer<QLocalSocket>(Socket)](const QByteArray& answer) {
+                     if (socket) {
+                       Answer(socket, answer);
+                     }
+                   });
 }
 
 void TRemoteServer::Answer(QLocalSocket* Socket, const QByteArray& Line) {

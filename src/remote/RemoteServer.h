@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringDecoder>
 
+#include <cstdint>
 #include <unordered_map>
 
 class QLocalServer;
@@ -12,13 +15,16 @@ class TRemoteControl;
 
 // The clock's end of tavendry --send: a local socket that only the same user may open. Each connection
 // brings one request line and gets one answer line, then it is closed. Nothing here blocks: bytes are
-// read as they come, a connection that brings no whole line in time, or more than a line may hold, or
-// bytes that are no UTF-8 text, gets an error answer and is closed, and connections past the cap are
-// turned away at once, so the clock's ticks never wait for a client.
+// read as they come. A connection whose bytes are no UTF-8 text, or more than a line may hold, gets an
+// error answer and is closed as soon as those bytes arrive; one that brings no whole line in time is
+// closed at its deadline. When every place is taken, a new connection takes the place of the oldest one
+// that has not brought a whole line, which is told the clock is busy; only when every place holds a
+// request that runs is the new one turned away busy. So the clock's ticks never wait for a client, and
+// clients that hang on cannot keep a good request out.
 class TRemoteServer final : public QObject {
  public:
   struct TLimits {
-    int MaxConnections = 16;      // open at once
+    int MaxConnections = 16;      // waiting for their request line or their answer at once
     int RequestTimeoutMs = 2000;  // to bring the request line
     int AnswerTimeoutMs = 30000;  // for the command to answer (a modal tool answers when shown)
   };
@@ -30,16 +36,25 @@ class TRemoteServer final : public QObject {
   // Listens under Name (a path); a socket left behind by a clock that ended is replaced. False, with the
   // reason in Error, when that fails.
   bool Listen(const QString& Name, QString& Error);
+  // Sockets not yet gone, answered or not.
   int OpenConnections() const { return FOpen; }
 
  private:
   void Accept();
   void Read(QLocalSocket* Socket);
   void Answer(QLocalSocket* Socket, const QByteArray& Line);
+  // Connections still waiting for their request line or their answer.
+  int Waiting() const;
+  // Closes the oldest connection that has not brought a whole line; false when every one has.
+  bool DropOldestIncomplete();
 
   // What a connection keeps beside its socket.
   struct TConnection {
-    QTimer* Deadline;  // a child of the socket
+    QTimer* Deadline;                              // a child of the socket
+    uint64_t Arrival;                              // the order in which the connections came
+    QByteArray Line;                               // the request line so far
+    QString Text;                                  // the same as text
+    QStringDecoder Decoder{QStringDecoder::Utf8};  // sees bytes that are no UTF-8 text as they come
     bool Requested = false;
     bool Answered = false;
   };
@@ -48,5 +63,6 @@ class TRemoteServer final : public QObject {
   TLimits FLimits;
   QLocalServer* FServer;
   int FOpen = 0;
-  std::unordered_map<const QLocalSocket*, TConnection> FConnections;
+  uint64_t FArrivals = 0;
+  std::unordered_map<QLocalSocket*, TConnection> FConnections;
 };

@@ -7,7 +7,7 @@ TWindowSystemChoice ChooseWindowSystem(const QByteArray& SessionType, const QByt
     return {};
   }
   const QString note = QStringLiteral(
-      "tavendry: a Wayland session: the clock runs through XWayland, and its hot keys reach it only while "
+      "a Wayland session: the clock runs through XWayland, and its hot keys reach it only while "
       "an X11 window has the focus; bind \"tavendry --send key F2\" and the like to desktop shortcuts "
       "instead");
   if (!QpaPlatform.isEmpty()) {

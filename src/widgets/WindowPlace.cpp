@@ -26,5 +26,5 @@ void TOuterSizeKeeper::Apply(QWidget* Window) {
     return;
   }
   FLastFrame = frame;
-  Window->resize(FOuterSize - frame);
+  Window->setFixedSize(FOuterSize - frame);
 }

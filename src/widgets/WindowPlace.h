@@ -13,9 +13,10 @@ class QWidget;
 void PlaceFromSettings(QWidget* Window, std::string_view LeftKey, std::string_view TopKey, QSize OuterSize,
                        TMissingKey Missing);
 
-// Gives a framed window the outer size OuterSize once the window manager has told its frame: the client
-// area is OuterSize less the frame. Call it whenever the window moves or is shown; it acts only when the
-// frame has changed, so a size the user chose afterwards stays.
+// Gives a framed window the fixed outer size OuterSize once the window manager has told its frame: the
+// client area is OuterSize less the frame, and neither the user nor the window manager may resize or
+// maximise it (its contents are drawn for that size). Call it whenever the window moves or is shown; it
+// acts only when the frame has changed.
 class TOuterSizeKeeper {
  public:
   explicit TOuterSizeKeeper(QSize OuterSize) : FOuterSize(OuterSize) {}

@@ -76,8 +76,9 @@ TEST_F(ApplicationTest, WindowsHaveTheirCaptionsFramesAndSizes) {
       EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
       EXPECT_EQ(bool(flags & Qt::WindowCloseButtonHint), c.CloseBox);
       EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-      EXPECT_EQ(c.Window->minimumSize(), c.Window->maximumSize());  // not resizable
     }
+    // None can be resized or maximised: what they show is drawn for their one size.
+    EXPECT_EQ(c.Window->minimumSize(), c.Window->maximumSize());
     EXPECT_EQ(c.Window->size(), c.Size);
   }
   EXPECT_EQ(app.Panel().palette().color(QPalette::Window), QColor(43, 45, 43));
@@ -163,7 +164,8 @@ TEST_F(ApplicationTest, SettingsFileIsNeverWritten) {
 // The tools exist, placed, from the start; their controls (and the fonts they measure) come with their
 // first showing, complete.
 TEST_F(ApplicationTest, ToolsMakeTheirControlsWhenFirstShown) {
-  TApplication& app = Create("[WATCH]\nFormTimeEdtLeft=30\nFormTimeEdtTop=40\nFormDentLeft=50\nFormDentTop=60\n");
+  TApplication& app =
+      Create("[WATCH]\nFormTimeEdtLeft=30\nFormTimeEdtTop=40\nFormDentLeft=50\nFormDentTop=60\n");
   EXPECT_TRUE(app.Editor().findChildren<QWidget*>().isEmpty());
   EXPECT_TRUE(app.Calculator().findChildren<QWidget*>().isEmpty());
 

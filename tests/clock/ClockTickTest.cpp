@@ -97,7 +97,11 @@ TEST_F(ClockTickTest, LampsAndFaceOverAWholeMinute) {
     Tick(10, i / 60, s);
     const int phase = s % 5;
     EXPECT_EQ(LitLamps(), phase == 0 ? 5 : phase) << "second " << s;
-    EXPECT_TRUE(Shown(FWindow, "SecondLamp1"));
+    EXPECT_TRUE(Control<TPictureLamp>(FWindow, "SecondLamp1")->Lit());
+    // A dark lamp is drawn as nothing rather than hidden: no widget shows or hides from second to second.
+    for (const char* lamp : {"SecondLamp1", "SecondLamp2", "SecondLamp3", "SecondLamp4", "SecondLamp5"}) {
+      EXPECT_TRUE(Shown(FWindow, lamp)) << lamp;
+    }
     EXPECT_EQ(VisibleFaces(), std::vector<int>{s});
   }
 }

@@ -7,6 +7,7 @@
 #include "AppFixture.h"
 #include "clock/ClockWindow.h"
 #include "clock/FaceImage.h"
+#include "widgets/PictureLamp.h"
 
 // What the clock face shows, read as a person would: the seconds whose face picture is visible, and how many
 // second lamps are lit.
@@ -23,7 +24,7 @@ inline std::vector<int> VisibleFaces(const TClockWindow& Window) {
 inline int LitLamps(const TClockWindow& Window) {
   int lit = 0;
   for (const char* lamp : {"SecondLamp1", "SecondLamp2", "SecondLamp3", "SecondLamp4", "SecondLamp5"}) {
-    lit += Shown(Window, lamp) ? 1 : 0;
+    lit += Control<TPictureLamp>(Window, lamp)->Lit() ? 1 : 0;
   }
   return lit;
 }

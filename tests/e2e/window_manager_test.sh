@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real program under a real window manager (openbox): a settings file from a larger desk still puts
-# every window on screen; the time editor's frame offers neither minimise nor maximise, and a minimise
-# request sent to it leaves the clock shown and the next opening normal; the control panel survives
-# Alt+F4 and a close request; the program ends through its main window's close box with exit code 0.
+# every window on screen; the main window can be neither resized nor maximised, nor grow full screen; the
+# time editor's frame offers a close box but neither minimise nor maximise, and a minimise request sent
+# to it leaves the clock shown and the next opening normal; the control panel survives Alt+F4 and a
+# close request; the program ends through its main window's close box with exit code 0.
 # usage: window_manager_test.sh TAVENDRY XCLOSE   (run under scripts/with-xvfb.sh)
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -39,6 +40,18 @@ on_screen "$main" "the main window"
 on_screen "$panel" "the control panel"
 
 state() { xprop -id "$1" WM_STATE | awk '/window state:/ { print $3 }'; }
+size() { eval "$(xdotool getwindowgeometry --shell "$1")"; echo "${WIDTH}x$HEIGHT"; }
+
+# The main window keeps its one size: its frame offers no resize and no maximise, and a request for
+# either leaves it as it was.
+main_size=$(size "$main")
+actions=$(xprop -id "$main" _NET_WM_ALLOWED_ACTIONS)
+case $actions in *RESIZE* | *MAXIMIZE*) fail "the main window's frame offers: $actions" ;; esac
+"$xclose" --maximise Tavendry || fail "could not ask for the main window to be maximised"
+xdotool windowsize "$main" 900 700
+sleep 0.5
+[ "$(size "$main")" = "$main_size" ] || fail "the main window went from $main_size to $(size "$main")"
+xprop -id "$main" _NET_WM_STATE | grep -q MAXIMIZED && fail "the main window is maximised"
 
 xdotool key ctrl+KP_5
 wait_editor yes || fail "Ctrl+keypad 5 did not open the time editor"
@@ -46,6 +59,7 @@ sleep 0.3
 ed=$(editor)
 actions=$(xprop -id "$ed" _NET_WM_ALLOWED_ACTIONS)
 case $actions in *MINIMIZE* | *MAXIMIZE*) fail "the editor's frame offers: $actions" ;; esac
+case $actions in *CLOSE*) ;; *) fail "the editor's frame has no close box: $actions" ;; esac
 
 xdotool windowminimize "$ed"
 sleep 0.5
@@ -68,6 +82,12 @@ xdotool key alt+F4
 sleep 0.5
 xdotool search --onlyvisible --name '^Tavendry control panel$' >/dev/null || fail "the panel was closed"
 kill -0 "$pid" 2>/dev/null || fail "the program ended with its panel"
+
+# Full screen, the window manager keeps to the main window's one size: no more than the whole window.
+"$xclose" --fullscreen Tavendry || fail "could not ask for the main window full screen"
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$main")"
+[ "$WIDTH" -le 300 ] && [ "$HEIGHT" -le 320 ] || fail "full screen, the main window is ${WIDTH}x$HEIGHT"
 
 "$xclose" Tavendry || fail "could not ask the main window to close"
 status=0

@@ -1,5 +1,7 @@
 // xclose TITLE: asks the top-level window whose name is TITLE to close, as its close box would
 // (WM_DELETE_WINDOW). Exits 1 when no such window is shown.
+// xclose --maximise TITLE: asks the window manager to maximise that window, as its maximise box or a
+// double click on its title would (_NET_WM_STATE); --fullscreen TITLE: to show it full screen.
 #include <xcb/xcb.h>
 
 #include <cstdio>
@@ -62,8 +64,10 @@ xcb_window_t Find(xcb_connection_t* c, xcb_window_t parent, const std::string& t
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: xclose TITLE\n");
+  const bool maximise = argc == 3 && std::strcmp(argv[1], "--maximise") == 0;
+  const bool fullScreen = argc == 3 && std::strcmp(argv[1], "--fullscreen") == 0;
+  if (argc != 2 && !maximise && !fullScreen) {
+    std::fprintf(stderr, "usage: xclose [--maximise | --fullscreen] TITLE\n");
     return 2;
   }
   xcb_connection_t* c = xcb_connect(nullptr, nullptr);
@@ -72,7 +76,7 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  const xcb_window_t window = Find(c, root, argv[1], Atom(c, "_NET_WM_NAME"), Atom(c, "UTF8_STRING"));
+  const xcb_window_t window = Find(c, root, argv[argc - 1], Atom(c, "_NET_WM_NAME"), Atom(c, "UTF8_STRING"));
   if (window == XCB_WINDOW_NONE) {
     xcb_disconnect(c);
     return 1;
@@ -81,10 +85,21 @@ int main(int argc, char* argv[]) {
   event.response_type = XCB_CLIENT_MESSAGE;
   event.format = 32;
   event.window = window;
-  event.type = Atom(c, "WM_PROTOCOLS");
-  event.data.data32[0] = Atom(c, "WM_DELETE_WINDOW");
-  event.data.data32[1] = XCB_CURRENT_TIME;
-  xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+  if (maximise || fullScreen) {
+    constexpr uint32_t kAdd = 1;
+    event.type = Atom(c, "_NET_WM_STATE");
+    event.data.data32[0] = kAdd;
+    event.data.data32[1] = Atom(c, maximise ? "_NET_WM_STATE_MAXIMIZED_VERT" : "_NET_WM_STATE_FULLSCREEN");
+    event.data.data32[2] = maximise ? Atom(c, "_NET_WM_STATE_MAXIMIZED_HORZ") : xcb_atom_t{XCB_ATOM_NONE};
+    event.data.data32[3] = 1;  // from a normal program
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+  } else {
+    event.type = Atom(c, "WM_PROTOCOLS");
+    event.data.data32[0] = Atom(c, "WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+  }
   // A round trip, not a mere flush: a request still unread when the connection closes can be lost.
   std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
   xcb_disconnect(c);

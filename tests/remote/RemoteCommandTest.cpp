@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 
 #include "QtPrinters.h"
 #include "control/HotKeyDispatcher.h"
@@ -129,8 +130,22 @@ TEST(RemoteCommandTest, AnswersKeepToOneLineAndReadBack) {
 TEST(RemoteAddressTest, OneNamePerUserAndDisplay) {
   TRemoteSurroundings s{"/run/user/1000", "/tmp", ":0", "wayland-0", 1000};
   EXPECT_EQ(RemoteBaseName(s), QStringLiteral("tavendry-0"));
-  s.Display = "localhost:10.0";
-  EXPECT_EQ(RemoteBaseName(s), QStringLiteral("tavendry-localhost_10.0"));
+  // One display by host and number, whatever screen or spelling of the local socket names it.
+  const std::pair<const char*, const char*> names[] = {
+      {":0.0", "tavendry-0"},
+      {"unix:0", "tavendry-0"},
+      {"unix:0.1", "tavendry-0"},
+      {":71", "tavendry-71"},
+      {":71.0", "tavendry-71"},
+      {"localhost:10.0", "tavendry-localhost_10"},
+      {"localhost:10", "tavendry-localhost_10"},
+      {"host.example:3.2", "tavendry-host.example_3"},
+      {":71.x", "tavendry-71.x"},  // no screen number: left as it is
+  };
+  for (const auto& [display, name] : names) {
+    s.Display = display;
+    EXPECT_EQ(RemoteBaseName(s), QString::fromLatin1(name)) << display;
+  }
   s.Display = ":1/../../x";
   EXPECT_EQ(RemoteBaseName(s), QStringLiteral("tavendry-1_.._.._x"));
   s.Display.clear();  // a Wayland clock without XWayland

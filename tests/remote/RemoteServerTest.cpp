@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "AppFixture.h"
 #include "QtPrinters.h"
+#include "remote/RemoteCommand.h"
 #include "remote/RemoteControl.h"
 #include "remote/RemoteServer.h"
 
@@ -102,7 +104,7 @@ TEST_F(RemoteServerTest, TheClockTicksOnWhileAClientSitsOnHalfALine) {
   EXPECT_TRUE(AnswerOf(*idle).startsWith("error\tno whole request line in time"));
 }
 
-TEST_F(RemoteServerTest, AFloodOfConnectionsIsTurnedAwayAndTheNextRequestAnswered) {
+TEST_F(RemoteServerTest, AFloodOfConnectionsMakesRoomOldestFirstAndTheNextRequestIsAnswered) {
   // A server of its own whose clients have long enough to bring their lines while the flood comes in.
   TRemoteServer server(FControl, {3, 3000, 5000});
   QString error;
@@ -112,17 +114,68 @@ TEST_F(RemoteServerTest, AFloodOfConnectionsIsTurnedAwayAndTheNextRequestAnswere
   for (int i = 0; i < 20; ++i) {
     flood.push_back(Connect());
   }
-  int busy = 0;
-  int timedOut = 0;
+  QList<QByteArray> answers;
   for (const auto& socket : flood) {
-    const QByteArray answer = AnswerOf(*socket);
-    busy += answer.startsWith("error\tbusy") ? 1 : 0;
-    timedOut += answer.startsWith("error\tno whole request line") ? 1 : 0;
+    answers << AnswerOf(*socket).left(20);
   }
-  EXPECT_EQ(timedOut, 3);  // the cap's worth waited for their lines, the rest were turned away
-  EXPECT_EQ(busy, 17);
+  // Each newcomer took the place of the oldest that had brought nothing; the last three waited for
+  // their lines.
+  const QByteArray busy = RemoteBusyAnswer().left(20);
+  const QByteArray timedOut = RemoteErrorAnswer(QStringLiteral("no whole request line in time")).left(20);
+  EXPECT_EQ(answers, QList<QByteArray>(17, busy) + QList<QByteArray>(3, timedOut));
   EXPECT_TRUE(QTest::qWaitFor([&] { return server.OpenConnections() == 0; }, 5000));
   EXPECT_TRUE(Exchange("status\n").startsWith("ok\t"));
+}
+
+TEST_F(RemoteServerTest, ClientsThatHangOnCannotKeepAGoodRequestOut) {
+  // Deadlines far off: whatever is closed here is closed for what it sent, not for its time.
+  TRemoteServer server(FControl, {3, 60000, 60000});
+  QString error;
+  FName = FDirectory.filePath("patient.socket");
+  ASSERT_TRUE(server.Listen(FName, error)) << error.toStdString();
+  std::vector<std::unique_ptr<QLocalSocket>> halves;
+  const auto hangOn = [&](const char* Half) {
+    halves.push_back(Connect());
+    halves.back()->write(Half);
+    halves.back()->flush();
+    const int places = std::min(static_cast<int>(halves.size()), 3);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.OpenConnections() == places; }, 5000));
+  };
+  for (const char* half : {"sta", "tim", "clo"}) {
+    hangOn(half);
+  }
+  // Every place is taken: a good request takes the place of the oldest half line, which is told to
+  // try again; the others hang on.
+  EXPECT_TRUE(Exchange("status\n").startsWith("ok\tmode=clock\t"));
+  EXPECT_EQ(AnswerOf(*halves[0]), RemoteBusyAnswer());
+  EXPECT_EQ(halves[1]->state(), QLocalSocket::ConnectedState);
+  EXPECT_EQ(halves[2]->state(), QLocalSocket::ConnectedState);
+  // Once all are taken again, the next good one takes the next oldest place.
+  hangOn("rai");
+  EXPECT_TRUE(Exchange("status\n").startsWith("ok\tmode=clock\t"));
+  EXPECT_EQ(AnswerOf(*halves[1]), RemoteBusyAnswer());
+  EXPECT_EQ(halves[2]->state(), QLocalSocket::ConnectedState);
+  EXPECT_EQ(halves[3]->state(), QLocalSocket::ConnectedState);
+
+  // Junk and oversize lines are closed as soon as their bytes arrive, before any line end.
+  const TExchange junk[] = {
+      {"bytes that are no UTF-8", "key f\xff", "error\tthe request is no UTF-8 text\n"},
+      {"a NUL", QByteArray("sta\0", 4), "error\tthe request is no UTF-8 text\n"},
+      {"longer than a line", QByteArray(kRemoteMaxRequest + 2, 'x'),
+       "error\trequest longer than 1024 bytes\n"},
+  };
+  for (const TExchange& c : junk) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(Exchange(c.Request), c.AnswerStart);
+  }
+  // A character whose bytes come apart is no junk: the rest completes it.
+  const std::unique_ptr<QLocalSocket> split = Connect();
+  split->write("target-set \xc3");
+  split->flush();
+  QTest::qWait(100);
+  split->write("\xa9\n");
+  EXPECT_TRUE(AnswerOf(*split).startsWith("error\t'\xc3\xa9' is no time"));
+  EXPECT_EQ(halves[2]->state(), QLocalSocket::ConnectedState);
 }
 
 TEST_F(RemoteServerTest, AClientThatLeavesBeforeItsAnswerCostsNothing) {

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The real program worked by tavendry --send: no clock running is an error of its own; timer, start and
 # status (the value grows); Ctrl+keypad 5 answers once the editor is shown and F6 closes it; the target
-# time; requests too long, not UTF-8, half a line, a flood of connections: each answered or dropped while
-# the timer ticks on and the next request is answered; a failing action's text reaches the sender and the
+# time; a word with a dash after the command is its argument; requests too long, not UTF-8, half a line,
+# a flood of connections, sixty clients that hang on: each answered or dropped while the timer ticks on
+# and good requests are answered; every message on standard error carries the program's name; a failing action's text reaches the sender and the
 # clock's error box; a second start raises the first and leaves one clock; a hot key held by another
-# program is named on standard error; a Wayland session runs through XWayland and says so; off X11 there
-# are no hot keys, said once, and --send still works.
+# program is named on standard error; the display named with its screen number (":N.0") is the same
+# clock; a Wayland session runs through XWayland and says so; off X11 there are no hot keys, said once,
+# and --send still works.
 # usage: remote_test.sh TAVENDRY REMOTE_POKE XCLOSE XGRAB   (run under scripts/with-xvfb.sh)
 set -euo pipefail
 tavendry=$(realpath "$1") poke=$(realpath "$2") xclose=$(realpath "$3") xgrab=$(realpath "$4")
@@ -39,6 +41,7 @@ close_clock() {
   wait "$pid" || status=$?
   [ $status = 0 ] || fail "the clock ended with $status"
   if grep -q 'LeakSanitizer\|AddressSanitizer\|runtime error' "$work/clock.log"; then fail "sanitizer report"; fi
+  if grep -qv '^tavendry: ' "$work/clock.log"; then fail "a message without the program's name"; fi
   pid=""
 }
 # The timer value grows past what it was: the clock ticks.
@@ -63,6 +66,16 @@ grep -q '^tavendry: no clock runs on this display' err.txt || fail "no-clock mes
 status=0
 "$tavendry" --send timer-set 7:00 2>err.txt || status=$?
 [ $status = 1 ] && grep -q "is no time" err.txt || fail "malformed command: $status $(cat err.txt)"
+# A word that begins with "-": the command's argument after --send COMMAND, else an unknown option; each
+# named whole in one plain line.
+status=0
+"$tavendry" --send timer-set -00:00:01 2>err.txt || status=$?
+[ $status = 1 ] && [ "$(cat err.txt)" = "tavendry: '-00:00:01' is no time: give HH:MM:SS (two or three hour digits)" ] ||
+  fail "an argument with a dash: $status $(cat err.txt)"
+status=0
+"$tavendry" -00:00:01 2>err.txt || status=$?
+[ $status = 1 ] && [ "$(cat err.txt)" = "tavendry: unknown option '-00:00:01' (tavendry --help lists the options)" ] ||
+  fail "an unknown option: $status $(cat err.txt)"
 
 # Another client holds F3 before the clock starts.
 "$xgrab" hold 0xFFC0 any >"$work/holder.out" &
@@ -115,6 +128,21 @@ wait $half
 grep -q '^busy=[1-9]' flood.txt || fail "a flood was not turned away: $(cat flood.txt)"
 ticks_on "after a flood"
 [ "$(send status | wc -l)" = 11 ] || fail "status after the flood"
+# Sixty clients that hang on (half a line, bytes that are no UTF-8, a line too long), each reopened as
+# soon as it is closed, cannot keep good requests out; junk and long lines are closed for what they
+# are, not at the deadline for a whole line.
+"$poke" hang 60 5 >hang.txt &
+hanger=$!
+for _ in $(seq 1 100); do grep -q hanging hang.txt && break; sleep 0.05; done
+grep -q hanging hang.txt || fail "the hanging clients did not connect"
+for _ in 1 2 3; do
+  [ "$(field mode)" = timer ] || fail "a good request among clients that hang on"
+done
+wait $hanger
+grep -q $'^junk\terror\tthe request is no UTF-8 text\t' hang.txt &&
+  grep -q $'^oversize\terror\trequest longer than 1024 bytes\t' hang.txt || fail "junk and long lines: $(cat hang.txt)"
+if grep -qE $'^(junk|oversize)\t.*no whole request line' hang.txt; then fail "junk waited: $(cat hang.txt)"; fi
+ticks_on "after clients that hang on"
 
 # The target time.
 [ "$(send clock)" = ok ] || fail "clock"
@@ -151,6 +179,12 @@ timeout 20 "$tavendry" 2>second.txt || status=$?
 grep -q 'already runs' second.txt || fail "the second start said: $(cat second.txt)"
 [ "$(clock_windows)" = 1 ] || fail "$(clock_windows) clock windows"
 kill -0 "$pid" || fail "the first clock is gone"
+# The same display named with its screen number is the same clock.
+[ "$(DISPLAY=$DISPLAY.0 send status | sed -n 's/^mode=//p')" = clock ] || fail "--send on $DISPLAY.0 found no clock"
+status=0
+DISPLAY=$DISPLAY.0 timeout 20 "$tavendry" 2>second.txt || status=$?
+[ $status = 0 ] && grep -q 'already runs' second.txt || fail "a start on $DISPLAY.0: $status $(cat second.txt)"
+[ "$(clock_windows)" = 1 ] || fail "$(clock_windows) clock windows after a start on $DISPLAY.0"
 
 socket=$(ls "$XDG_RUNTIME_DIR"/tavendry-*.socket)
 [ "$(stat -c %a "$socket")" = 700 ] || [ "$(stat -c %a "$socket")" = 600 ] || fail "socket mode $(stat -c %a "$socket")"
