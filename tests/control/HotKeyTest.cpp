@@ -263,7 +263,9 @@ TEST_F(HotKeyTest, RepeatsOfTheKeyThatOpenedTheEditorTypeNothingUntilItIsPressed
   EXPECT_EQ(seen, (QStringList{"00:00:00", "00:00:11", "00:11:55"}));
   EXPECT_EQ(Model().Context(), TInputContext::TimerMode);
   EXPECT_EQ(LabelText(Clock(), "TimerHms"), QStringLiteral("00:11:55"));
-  // The key that opened the editor, still held once it closed, does not open it again.
+  // The key that opened the editor, still held once it closed, does not open it again (should it, the
+  // editor is closed as a failure).
+  WhileEditorOpen([] {});
   keys->Repeat(Qt::Key_5, kCtrlKeypad);
   EXPECT_FALSE(Editor().isVisible());
   EXPECT_EQ(Model().Context(), TInputContext::TimerMode);
