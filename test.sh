@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors, and runs every test through CTest twice:
-# in a normal build and in an AddressSanitizer + UndefinedBehaviorSanitizer build. The Windows hot-key
-# core is compiled with the mingw-w64 cross compiler on the way, and the settings reader is fuzzed for a minute.
+# in a normal build and in an AddressSanitizer + UndefinedBehaviorSanitizer build. The Windows build is
+# checked on the way (scripts/windows-check.sh: mingw-w64, and the hot keys under Wine), and the settings
+# reader is fuzzed for a minute.
 # Last, the Debian package is built and checked (scripts/package-check.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -13,21 +14,10 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-# The Windows hot-key backend has no Windows machine here to build on; the cross compiler checks it. The
-# core, free of the toolkit, is compiled whole; the files that use the toolkit are checked for syntax and
-# types against this machine's Qt headers, as there are no Windows ones here.
-echo "== Windows hot-key backend (mingw-w64)"
-mingw=(x86_64-w64-mingw32-g++-posix -std=c++20 -Wall -Wextra -Wpedantic -Wconversion -Werror -Isrc)
-"${mingw[@]}" -c src/platform/hotkeys/win32/HotKeysWin32Core.cpp -o /dev/null ||
-  { echo "the Windows hot-key core does not compile"; exit 1; }
-qt=$(qmake6 -query QT_INSTALL_HEADERS)
-for file in src/platform/hotkeys/win32/GlobalHotKeysWin32.cpp src/platform/hotkeys/win32/Win32KeyCodes.cpp \
-  src/platform/hotkeys/GlobalHotKeys.cpp; do
-  "${mingw[@]}" -fsyntax-only -isystem "$qt" -isystem "$qt/QtCore" -isystem "$qt/QtGui" -isystem "$qt/QtWidgets" \
-    "$file" || { echo "$file does not compile for Windows"; exit 1; }
-done
-
 status=0
+# The Windows build has no Windows machine here: the cross compiler checks it and Wine runs its hot keys.
+scripts/windows-check.sh build-test-windows || { echo "the Windows check failed"; status=1; }
+
 echo "== settings reader fuzzing (60 s)"
 scripts/fuzz-settings.sh 60 || { echo "the settings reader fuzzer found a fault"; status=1; }
 

@@ -5,6 +5,7 @@ TAVENDRY_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev portaudio19-dev
   qt6-svg-dev
+  qt6-httpserver-dev qt6-websockets-dev
   libxcb1-dev libxcb-keysyms1-dev libxcb-xkb-dev
   libgtest-dev libgmock-dev
   fonts-dseg fonts-ipafont-gothic fonts-liberation2
@@ -19,6 +20,16 @@ TAVENDRY_PACKAGE_CHECK_PACKAGES=(dpkg-dev file desktop-file-utils appstream lint
 TAVENDRY_TEST_PACKAGES+=("${TAVENDRY_PACKAGE_CHECK_PACKAGES[@]}")
 # clang with its sanitizer and libFuzzer runtimes fuzzes the settings reader; setxkbmap changes the keyboard.
 TAVENDRY_TEST_PACKAGES+=(clang libclang-rt-14-dev x11-xkb-utils)
+# Wine runs the Win32 hot-key backend (scripts/windows-check.sh). Installed, as all are, without its
+# recommended packages: those bring libasound2-plugins, whose PulseAudio plugin LeakSanitizer reports as
+# leaking in the sanitizer build's audio tests.
+TAVENDRY_TEST_PACKAGES+=(wine64)
+# A Wayland session for the hot keys through the desktop portal: a headless compositor with XWayland, a
+# private message bus, the stand-in portal's Python bindings (dbus-send drives it), and Qt's own Wayland
+# platform for the clock run without XWayland.
+TAVENDRY_TEST_PACKAGES+=(weston xwayland dbus python3-dbus python3-gi qt6-wayland)
+# The stage display's tests drive a real browser.
+TAVENDRY_TEST_PACKAGES+=(chromium chromium-driver python3-selenium)
 
 # Installs the packages of TAVENDRY_PACKAGES, and those named as arguments, that are not installed yet;
 # silent when none is missing.

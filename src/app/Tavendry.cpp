@@ -2,6 +2,8 @@
 // closed (or a signal to end arrives, which closes it).
 #include <QApplication>
 
+#include <cstdio>
+#include <memory>
 #include <optional>
 
 #include "app/Application.h"
@@ -10,6 +12,7 @@
 #include "app/QuitSignals.h"
 #include "clock/ClockWindow.h"
 #include "core/ActionGuard.h"
+#include "core/Settings.h"
 #include "core/StandardError.h"
 #include "platform/X11Transport.h"
 #include "remote/ClockInstance.h"
@@ -18,6 +21,7 @@
 #include "remote/RemoteControl.h"
 #include "remote/RemoteServer.h"
 #include "remote/WindowSystem.h"
+#include "remote/web/WebServer.h"
 #include "widgets/ErrorBox.h"
 
 namespace {
@@ -93,5 +97,8 @@ int main(int argc, char* argv[]) {
     SayOnStandardError(
         QStringLiteral("commands from outside (--send) cannot reach this clock: %1").arg(error));
   }
+  // The stage display, only when the settings give it a port.
+  const std::unique_ptr<TWebServer> webServer =
+      StartWebServer(TIniFile(SettingsFilePath()), clock.Model(), remoteControl);
   return QApplication::exec();
 }

@@ -75,9 +75,13 @@ void TCalculation::RecalcTotals() {
     FList.Next();
   }
   FList.EndUpdate();
-  FTotalMs = total;
-  FAnswerText = FormatSignedTime(total);
-  FAnswerSecs = QStringLiteral("(%1 sec)").arg(total / 1000);
+  ShowAnswer(total);
+}
+
+void TCalculation::ShowAnswer(int64_t TotalMs) {
+  FTotalMs = TotalMs;
+  FAnswerText = FormatSignedTime(TotalMs);
+  FAnswerSecs = QStringLiteral("(%1 sec)").arg(TotalMs / 1000);
   if (OnTotals) {
     OnTotals();
   }
@@ -157,6 +161,7 @@ bool TCalculation::StartOnOpening() {
   }
   if (FList.LineCount() == 0) {
     AppendCalcRow(TCalcRowKind::Start);
+    ShowAnswer(0);  // the fresh row's, not the answer of the list it replaced
     return true;
   }
   return false;

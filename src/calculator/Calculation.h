@@ -64,14 +64,17 @@ class TCalculation {
   // subtotal cell does nothing.
   std::optional<QString> CellClick(int Line, TCalcColumn Column);
 
-  // At the window's opening: a list of exactly one row is replaced by a fresh pending start row. Returns
-  // whether the list was started afresh (the time display is then reset).
+  // At the window's opening: a list of exactly one row is replaced by a fresh pending start row, and the
+  // answer is that row's, 00:00:00. Returns whether the list was started afresh (the time display is then
+  // reset).
   bool StartOnOpening();
   // At the window's closing: the last row is stored and goes if its time is 00:00:00.
   void TrimOnClosing();
 
  private:
   void WriteTimeAndPost(const QString& Text);
+  // Sets the three answers to a total and tells OnTotals.
+  void ShowAnswer(int64_t TotalMs);
 
   TCalcList FList;
   int64_t FTotalMs = 0;

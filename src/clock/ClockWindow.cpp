@@ -19,10 +19,17 @@
 #include "platform/LocalClock.h"
 #include "timer/SVATimer.h"
 #include "widgets/Colours.h"
+#include "widgets/FitText.h"
 #include "widgets/FontFamilies.h"
 #include "widgets/PictureLamp.h"
+#include "widgets/TextGroup.h"
 
 namespace {
+
+// The timer's h:m:s and the remaining time; longer texts (hours of four digits and more) are set smaller
+// so that no digit is cut.
+constexpr int kTimerHmsPixels = 28;
+constexpr int kRemainingPixels = 24;
 
 struct TWeekday {
   const char* Text;
@@ -77,7 +84,7 @@ TClockWindow::TTickTiming TickTimingFromSettings() {
 
 }  // namespace
 
-TClockWindow::TClockWindow(TClockModel& Model, QWidget* Parent)
+TClockWindow::TClockWindow(TClockModel& Model, QWidget* Parent, const TSVATimerWorkerFactory& StopwatchWorker)
     : QWidget(Parent, Qt::Window | Qt::WindowStaysOnTopHint),
       FModel(Model),
       FLocalClock(&SystemLocalClock()) {
@@ -88,7 +95,7 @@ TClockWindow::TClockWindow(TClockModel& Model, QWidget* Parent)
   FClockTimer = new TSVATimer(this);
   FClockTimer->SetInterval(kPollMs);
   FClockTimer->SetOnTimer([this](QObject*) { ClockTick(); });
-  FStopwatchTimer = new TSVATimer(this);
+  FStopwatchTimer = new TSVATimer(this, StopwatchWorker);
   FStopwatchTimer->SetInterval(100);
   FStopwatchTimer->SetOnTimer([this](QObject*) { StopwatchTick(); });
   connect(&FModel, &TClockModel::Changed, this, &TClockWindow::ShowModel);
@@ -139,17 +146,22 @@ void TClockWindow::CreateControls() {
                       PixelFont(kSansFamily, 16, true), Qt::white, centred, true);
   FSmallTimeOfDay = NewLabel(this, "SmallTimeOfDay", zero, dateWindow, PixelFont(kTimerDigitsFamily, 24),
                              Qt::white, centred, false);
-  // h:m:s and tenths share a baseline; more hour digits grow to the left.
-  // Sized for ten characters (hours of three digits) at 14 px each.
+  // h:m:s and tenths share a baseline; more hour digits grow to the left. Sized for ten characters
+  // (hours of three digits) at 14 px each; more are set smaller. The two read as one text.
   const int baseline = digitWindow.bottom() - 8;
-  FTimerHms = NewLabel(this, "TimerHms", FModel.TimerText(), {digitWindow.left() + 2, baseline - 40, 144, 40},
-                       PixelFont(kTimerDigitsFamily, 28), Qt::white, Qt::AlignRight | Qt::AlignBottom, false);
-  FTimerTenths =
-      NewLabel(this, "TimerTenths", QString::number(FModel.TimerTenth()),
-               {FTimerHms->geometry().right() + 2, baseline - 40, 20, 40}, PixelFont(kTimerDigitsFamily, 20),
-               Qt::white, Qt::AlignLeft | Qt::AlignBottom, false);
+  FTimerDisplay = new TTextGroup(this);
+  FTimerDisplay->setObjectName(QStringLiteral("TimerDisplay"));
+  FTimerDisplay->setGeometry(digitWindow.left() + 2, baseline - 40, 144 + 2 + 20, 40);
+  FTimerDisplay->hide();
+  FTimerHms = NewLabel(FTimerDisplay, "TimerHms", FModel.TimerText(), {0, 0, 144, 40},
+                       PixelFont(kTimerDigitsFamily, kTimerHmsPixels), Qt::white,
+                       Qt::AlignRight | Qt::AlignBottom, true);
+  FTimerTenths = NewLabel(FTimerDisplay, "TimerTenths", QString::number(FModel.TimerTenth()),
+                          {FTimerHms->geometry().right() + 2, 0, 20, 40}, PixelFont(kTimerDigitsFamily, 20),
+                          Qt::white, Qt::AlignLeft | Qt::AlignBottom, true);
+  ShowTimerName();
   FRemaining = NewLabel(this, "Remaining", FModel.RemainingText(), dateWindow,
-                        PixelFont(kTimerDigitsFamily, 24), kLime, centred, false);
+                        PixelFont(kTimerDigitsFamily, kRemainingPixels), kLime, centred, false);
   FProductCaption =
       NewCaption(this, "ProductCaption", QStringLiteral("DIGITAL TAVENDRY"), {103, 168, 75, 10});
   FMakerCaption = NewCaption(this, "MakerCaption", QStringLiteral("QUADDOCK INC."), {78, 206, 122, 10});
@@ -185,20 +197,45 @@ void TClockWindow::ShowModel(TClockFields Fields) {
     ShowMode();
   }
   if (Fields & TClockField::TimerText) {
-    const auto rewrite = [](QLabel* label, const QString& text) {
-      if (label->text() != text) {
-        label->setText(text);
-      }
-    };
-    rewrite(FTimerHms, FModel.TimerText());
-    rewrite(FTimerTenths, QString::number(FModel.TimerTenth()));
+    if (FTimerHms->text() != FModel.TimerText()) {
+      FitText(FTimerHms, FModel.TimerText(), kTimerHmsPixels);
+    }
+    const QString tenth = QString::number(FModel.TimerTenth());
+    if (FTimerTenths->text() != tenth) {
+      FTimerTenths->setText(tenth);
+    }
+    ShowTimerName();
   }
   if (Fields & TClockField::RemainingText) {
-    FRemaining->setText(FModel.RemainingText());
+    FitText(FRemaining, FModel.RemainingText(), kRemainingPixels);
   }
   if (Fields & TClockField::Running) {
-    FStopwatchTimer->SetEnabled(FModel.Running());
+    if (FModel.Running()) {
+      FStopwatchTimer->Resume(FModel.CarriedNs());
+      FModel.SetCarriedNs(0);  // the timer holds it now
+    } else {
+      StopStopwatch();
+    }
   }
+}
+
+// A stopwatch loses no time to its stop key: steps that fell due but had not come yet are made now, and
+// the part of the period that has run is carried to the next start, whose first step comes when that
+// part completes the period.
+void TClockWindow::StopStopwatch() {
+  const uint32_t periodMs = FStopwatchTimer->Interval();
+  const int64_t periodNs = int64_t{periodMs} * 1000000;
+  int64_t runNs = FStopwatchTimer->SinceLastTickNs();
+  FStopwatchTimer->SetEnabled(false);
+  if (FStepping || periodNs == 0) {
+    return;  // stopped by its own step, at the countdown's end: nothing runs on past it
+  }
+  for (; runNs >= periodNs; runNs -= periodNs) {
+    if (!FModel.StepTimer(periodMs)) {
+      return;  // the countdown ended on a step that was due
+    }
+  }
+  FModel.SetCarriedNs(runNs);
 }
 
 void TClockWindow::ShowMode() {
@@ -208,10 +245,14 @@ void TClockWindow::ShowMode() {
   for (QWidget* dateText : {FWeekday, FDate}) {
     dateText->setVisible(!timerMode && !remaining);  // the remaining time shows in their place
   }
-  for (QWidget* timerText : {FSmallTimeOfDay, FTimerHms, FTimerTenths}) {
-    timerText->setVisible(timerMode);
-  }
+  FSmallTimeOfDay->setVisible(timerMode);
+  FTimerDisplay->setVisible(timerMode);
   FRemaining->setVisible(remaining);
+}
+
+// The timer as a screen reader reads it: "00:01:02.3", whatever part of it changed.
+void TClockWindow::ShowTimerName() {
+  FTimerDisplay->setAccessibleName(FModel.TimerText() + QString::number(FModel.TimerTenth()));
 }
 
 void TClockWindow::ClockTick() {
@@ -262,6 +303,8 @@ void TClockWindow::ClockTick() {
 }
 
 void TClockWindow::StopwatchTick() {
+  FStepping = true;
+  const TFinally stepped([this] { FStepping = false; });
   FModel.StepTimer(FStopwatchTimer->Interval());
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/ClockModel.h"
+#include "timer/SVATimer.h"
 #include "widgets/WindowPlace.h"
 
 class QLabel;
@@ -17,6 +18,7 @@ class TFaceView;
 class TLocalClock;
 class TPictureLamp;
 class TSVATimer;
+class TTextGroup;
 struct TLocalTime;
 
 // The main clock window: the time of day over the clock face with the second lamps, the date and the
@@ -29,8 +31,10 @@ class TClockWindow : public QWidget {
   static constexpr QPoint kFacePos{10, 8};  // where every face picture lies
   static constexpr int kFaceCount = 60;
 
-  // Places the window from the settings file, builds the face pictures and starts the clock tick.
-  explicit TClockWindow(TClockModel& Model, QWidget* Parent = nullptr);
+  // Places the window from the settings file, builds the face pictures and starts the clock tick. The
+  // stopwatch tick's worker comes from StopwatchWorker (tests run it on a clock of their own).
+  explicit TClockWindow(TClockModel& Model, QWidget* Parent = nullptr,
+                        const TSVATimerWorkerFactory& StopwatchWorker = CreateSVATimerWorker);
   ~TClockWindow() override;
 
   // The clock tick: in the first tick of a new second, the time of day, the face, the lamps, the date
@@ -70,6 +74,10 @@ class TClockWindow : public QWidget {
   void ShowModel(TClockFields Fields);
   // Which texts show: the time of day or the timer, the date or the remaining time.
   void ShowMode();
+  // The timer display's one accessible text, from the model.
+  void ShowTimerName();
+  // Stops the stopwatch tick, keeping the time it has run.
+  void StopStopwatch();
   // Lights the second lamps for the units digit of the second.
   void ShowSecondLamps(int Units);
   // Brings the date up to date when the day shown is not today's, and the weekday.
@@ -86,7 +94,8 @@ class TClockWindow : public QWidget {
   std::array<TPictureLamp*, 5> FSecondLamps{};
   QLabel* FDate = nullptr;
   QLabel* FWeekday = nullptr;
-  QLabel* FSmallTimeOfDay = nullptr;  // timer mode, in the date window
+  QLabel* FSmallTimeOfDay = nullptr;    // timer mode, in the date window
+  TTextGroup* FTimerDisplay = nullptr;  // the h:m:s and the tenths
   QLabel* FTimerHms = nullptr;
   QLabel* FTimerTenths = nullptr;
   QLabel* FRemaining = nullptr;
@@ -96,8 +105,9 @@ class TClockWindow : public QWidget {
   std::unique_ptr<TFacePictures> FPictures;
   const TLocalClock* FLocalClock;
   TTickTiming FTickTiming = TTickTiming::Poll;
-  int FLastSecond = -1;  // the second the clock tick last acted on; none at first
-  int FShownMonth = 0;   // the date shown; none at first
+  bool FStepping = false;  // inside the stopwatch tick
+  int FLastSecond = -1;    // the second the clock tick last acted on; none at first
+  int FShownMonth = 0;     // the date shown; none at first
   int FShownDay = 0;
   int FShownWeekday = 0;
   // From the first second ending in 1 or 6 on, the lamps count the seconds of their group of five;

@@ -1,6 +1,7 @@
 #include "control/ClockOperations.h"
 
 #include <array>
+#include <stdexcept>
 #include <utility>
 
 #include "calculator/CalculatorWindow.h"
@@ -162,6 +163,18 @@ auto TClockOperations::WhileOpen(TOpenTool Tool, TShow Show) {
 }
 
 std::optional<TTimeValue> TClockOperations::EditTime(const QString& Shown) {
+  // The editor's fields hold two digits each: a time of 100 hours or more (from the calculator or a time
+  // set from outside) would open cut short, so it does not open at all and the box says why.
+  if (Shown.indexOf(u':') > 2) {
+    QString time = Shown;
+    if (time.endsWith(u'.')) {
+      time.chop(1);
+    }
+    throw std::runtime_error(QStringLiteral("The time editor takes times up to 99:59:59 (two hour digits); "
+                                            "%1 is longer. Set it with the time calculator instead.")
+                                 .arg(time)
+                                 .toStdString());
+  }
   const THmsFields preset = ReadTimeText(Shown);
   const std::optional<THmsFields> edited =
       WhileOpen(TOpenTool::TimeEditor, [&] { return FEditor.Edit(preset); });

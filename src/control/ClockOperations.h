@@ -65,8 +65,9 @@ class TClockOperations final : public QObject {
   // Shows a tool modally; the hot keys press its keys meanwhile.
   template <class TShow>
   auto WhileOpen(TOpenTool Tool, TShow Show);
-  // The time editor preset from Shown ("hh:mm:ss", which fails with EConvertError before the editor
-  // opens when it does not read so); the time confirmed by OK.
+  // The time editor preset from Shown ("hh:mm:ss"); the time confirmed by OK. A time of three or more
+  // hour digits fails with a plain message before the editor opens, as does a text that reads as no
+  // time (EConvertError).
   std::optional<TTimeValue> EditTime(const QString& Shown);
   void Calculate();
 

@@ -14,8 +14,12 @@
 #include "core/Finally.h"
 #include "platform/hotkeys/GlobalHotKeys.h"
 #include "timeentry/TimeEditor.h"
+#include "widgets/ErrorBox.h"
 
 namespace {
+
+// F6: OK of the tools, and the key that closes an error box.
+constexpr int kCloseKey = 18;
 
 std::string KeyNames(const std::vector<int>& Numbers) {
   std::string names;
@@ -44,6 +48,7 @@ void THotKeyDispatcher::Reserve(TMoment Now) {
   std::vector<int> held;
   std::vector<int> missing;
   for (int number = 1; number <= kHotKeyCount; ++number) {
+    FHotKeys->Describe(number, HotKeyName(number), HotKeyDescription(number));
     if (!FHotKeys->Register(number, HotKeyCombination(number))) {
       FUnreserved.push_back(number);
       (FHotKeys->HasKey(HotKeyCombination(number)) ? held : missing).push_back(number);
@@ -112,6 +117,9 @@ void THotKeyDispatcher::Release() {
 }
 
 void THotKeyDispatcher::Dispatch(int Number) {
+  if (Number == kCloseKey && CloseErrorBox()) {
+    return;  // F6 closes an error box first, as it closes the tools
+  }
   const TInputContext context = FModel.Context();
   if (context == TInputContext::ClockMode || context == TInputContext::TimerMode) {
     RunModeKey(Number);

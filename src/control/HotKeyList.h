@@ -8,3 +8,5 @@ constexpr int kHotKeyCount = 18;
 const THotKeyCombination& HotKeyCombination(int Number);
 // The key as a person names it ("F1", "Ctrl+KP5", "Ctrl+Left"); empty outside 1 to 18.
 const char* HotKeyName(int Number);
+// What the key does, in each context that gives it a meaning, in one line; empty outside 1 to 18.
+const char* HotKeyDescription(int Number);

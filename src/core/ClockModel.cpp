@@ -58,20 +58,23 @@ void TClockModel::SetTimerDisplay(const QString& Text, int32_t Tenth, TClockFiel
 void TClockModel::SetTimer(const QString& Text, int64_t Ms) {
   const TClockFields value = Ms != FTimerMs ? TClockFields(TClockField::TimerValue) : TClockFields();
   FTimerMs = Ms;
+  FCarriedNs = 0;
   // The seconds field of the value, not of the text: with "00:00:01" set, the text changes when the
   // value's second does.
   FTextSecond = static_cast<int32_t>(Ms / 1000 % 60);
-  SetTimerDisplay(Text, 0, value);
+  // With its point, as a step writes it: the tenths digit follows the point, never the seconds.
+  SetTimerDisplay(Text + u'.', 0, value);
 }
 
 void TClockModel::ResetTimer() {
   const TClockFields value = FTimerMs != 0 ? TClockFields(TClockField::TimerValue) : TClockFields();
   FTimerMs = 0;
   FTextSecond = 0;
+  FCarriedNs = 0;
   SetTimerDisplay(QStringLiteral("00:00:00."), 0, value);
 }
 
-void TClockModel::StepTimer(int64_t PeriodMs) {
+bool TClockModel::StepTimer(int64_t PeriodMs) {
   constexpr int64_t kDayMs = 86400000;
   const int64_t before = FTimerMs;
   if (FDirection == TCountDirection::Up) {
@@ -83,7 +86,7 @@ void TClockModel::StepTimer(int64_t PeriodMs) {
     FTimerMs -= PeriodMs;
     if (FTimerMs < 0) {
       emit CountdownEnded();  // its handler stops the timer, counts up and resets the display
-      return;
+      return false;
     }
   }
   // Each text is rewritten only when what it shows changes.
@@ -95,6 +98,7 @@ void TClockModel::StepTimer(int64_t PeriodMs) {
   }
   SetTimerDisplay(text, split.Milliseconds / 100,
                   FTimerMs != before ? TClockFields(TClockField::TimerValue) : TClockFields());
+  return true;
 }
 
 void TClockModel::SetTarget(const QString& Text, int64_t Ms) {
@@ -103,7 +107,14 @@ void TClockModel::SetTarget(const QString& Text, int64_t Ms) {
   }
   FTargetText = Text;
   FTargetMs = Ms;
-  emit Changed(TClockField::Target);
+  // The text worked out for the old target is no answer for the new one: a target that has passed
+  // leaves the display empty, as it is when the display is switched on after it.
+  TClockFields changed = TClockField::Target;
+  if (!FRemainingText.isEmpty()) {
+    FRemainingText.clear();
+    changed |= TClockField::RemainingText;
+  }
+  emit Changed(changed);
 }
 
 void TClockModel::SetRemainingMode(TRemainingMode Mode) {

@@ -60,22 +60,29 @@ class TClockModel final : public QObject {
   bool Standby() const { return FStandby; }
   void SetStandby();
 
-  // The timer's value and what its display shows: the h:m:s text (as the tick writes it, "00:01:02.",
-  // or as a time set wrote it, "00:05:00") and the tenths digit.
+  // The timer's value and what its display shows: the h:m:s text with its point (as the tick writes it,
+  // "00:01:02.", or as a time set wrote it, "00:05:00.") and the tenths digit.
   int64_t TimerMs() const { return FTimerMs; }
   const QString& TimerText() const { return FTimerText; }
   int32_t TimerTenth() const { return FTimerTenth; }
-  // A new value with its text as set ("hh:mm:ss", more hour digits where needed), tenths 0; a running
-  // timer goes on from it. Its text stays until the seconds change.
+  // A new value with its text as set ("hh:mm:ss", more hour digits where needed; the point is added),
+  // tenths 0; a running timer goes on from it. Its text stays until the seconds change.
   void SetTimer(const QString& Text, int64_t Ms);
   // Zero, "00:00:00." and tenths 0.
   void ResetTimer();
   // One period of the running timer, by the direction. Counting up wraps to zero at exactly a day (a
   // value set above a day counts on); counting down, a value below zero emits CountdownEnded, whose
-  // handler stops, turns and resets the timer. Each text changes only when the field it shows changes.
-  void StepTimer(int64_t PeriodMs);
+  // handler stops, turns and resets the timer, and false is returned. Each text changes only when the
+  // field it shows changes.
+  bool StepTimer(int64_t PeriodMs);
+  // The part of a period the timer had run when it stopped, in nanoseconds: its next start goes on from
+  // there, so that stopping loses no running time. A time set and a reset clear it. Nothing shows it, so
+  // it changes without a signal.
+  int64_t CarriedNs() const { return FCarriedNs; }
+  void SetCarriedNs(int64_t Ns) { FCarriedNs = Ns; }
 
-  // The target time of day and its text as set.
+  // The target time of day and its text as set. A new target clears the remaining text: the next
+  // second writes it afresh, or leaves it empty when the new target has passed.
   int64_t TargetMs() const { return FTargetMs; }
   const QString& TargetText() const { return FTargetText; }
   void SetTarget(const QString& Text, int64_t Ms);
@@ -85,7 +92,8 @@ class TClockModel final : public QObject {
   // The remaining text as last worked out; empty while the remaining display is off.
   const QString& RemainingText() const { return FRemainingText; }
   // The first tick of a new second: the time left to the target, in the remaining mode. Once the
-  // target has passed, the text written last stays.
+  // target has passed, the text written last stays (00:00:00 for the target reached) until the target
+  // changes.
   void ShowSecond(int Hour, int Minute, int Second);
 
  signals:
@@ -108,6 +116,7 @@ class TClockModel final : public QObject {
   int32_t FTimerTenth = 0;
   // The seconds field the h:m:s text was last written for (a time set writes its own text).
   int32_t FTextSecond = 0;
+  int64_t FCarriedNs = 0;
   int64_t FTargetMs = 0;
   QString FTargetText = QStringLiteral("00:00:00");
   TRemainingMode FRemainingMode = TRemainingMode::Off;

@@ -3,7 +3,6 @@
 #include <QRegularExpression>
 
 #include <array>
-#include <limits>
 
 #include "control/HotKeyList.h"
 
@@ -55,26 +54,23 @@ TRemoteParse Fail(const QString& Message) {
   return {std::nullopt, Message};
 }
 
-// "hh:mm:ss" with two or three hour digits, minutes and seconds below 60, and a value the clock's 32-bit
-// millisecond arithmetic holds (596:31:23 at most), so that it shows as given.
+// "hh:mm:ss" with two to nine hour digits and minutes and seconds below 60. The clock counts in 64 bits,
+// so every time the calculator can hand over is taken: nine hour digits are over a hundred thousand
+// years, and a timer counting on from there stays far inside 64-bit milliseconds.
 std::optional<QString> ReadTime(const QString& Text, TRemoteCommand& Command) {
-  static const QRegularExpression kTime(QStringLiteral("^([0-9]{2,3}):([0-9]{2}):([0-9]{2})$"));
+  static const QRegularExpression kTime(QStringLiteral("^([0-9]{2,9}):([0-9]{2}):([0-9]{2})$"));
   const QRegularExpressionMatch match = kTime.match(Text);
   if (!match.hasMatch()) {
-    return QStringLiteral("'%1' is no time: give HH:MM:SS (two or three hour digits)").arg(Text);
+    return QStringLiteral("'%1' is no time: give HH:MM:SS (two to nine hour digits)").arg(Text);
   }
-  const int64_t hours = match.captured(1).toInt();
+  const int64_t hours = match.captured(1).toLongLong();
   const int64_t minutes = match.captured(2).toInt();
   const int64_t seconds = match.captured(3).toInt();
   if (minutes >= 60 || seconds >= 60) {
     return QStringLiteral("'%1' is no time: minutes and seconds go up to 59").arg(Text);
   }
-  const int64_t ms = ((hours * 60 + minutes) * 60 + seconds) * 1000;
-  if (ms > std::numeric_limits<int32_t>::max()) {
-    return QStringLiteral("'%1' is more than the clock holds (596:31:23)").arg(Text);
-  }
   Command.TimeText = Text;
-  Command.TimeMs = ms;
+  Command.TimeMs = ((hours * 60 + minutes) * 60 + seconds) * 1000;
   return std::nullopt;
 }
 

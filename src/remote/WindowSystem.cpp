@@ -6,10 +6,11 @@ TWindowSystemChoice ChooseWindowSystem(const QByteArray& SessionType, const QByt
   if (!wayland) {
     return {};
   }
+  // What serves the hot keys there (the desktop's shortcuts portal, or X11 grabs that see keys only while
+  // an X11 window has the focus) is said by the hot-key layer once it knows.
   const QString note = QStringLiteral(
-      "a Wayland session: the clock runs through XWayland, and its hot keys reach it only while "
-      "an X11 window has the focus; bind \"tavendry --send key F2\" and the like to desktop shortcuts "
-      "instead");
+      "a Wayland session: the clock runs through XWayland, so that it stays on top of other "
+      "windows");
   if (!QpaPlatform.isEmpty()) {
     // The user's choice stands; off X11 the hot-key layer says that there are no system-wide keys.
     return {{}, QpaPlatform.startsWith("xcb") ? note : QString()};

@@ -3,9 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
-// A Wayland desktop delivers no system-wide keys to a program of its own; an X11 server beside it
-// (XWayland) does, while one of its windows has the focus. So in a Wayland session the clock runs
-// through XWayland, unless QT_QPA_PLATFORM says otherwise, and says once what that means.
+// A Wayland compositor lets no window of a program keep itself above the others; for X11 windows (through
+// XWayland) KWin and Mutter honour it. So in a Wayland session the clock runs through XWayland, unless
+// QT_QPA_PLATFORM says otherwise, and says so once. Its hot keys come through the desktop's global-shortcuts
+// portal wherever it runs, or else through X11 grabs while an X11 window has the focus.
 struct TWindowSystemChoice {
   QByteArray Platform;  // for QT_QPA_PLATFORM; empty: leave it
   QString Note;         // one line for standard error; empty: nothing to say

@@ -11,16 +11,38 @@ TSVATimer::~TSVATimer() {
 }
 
 void TSVATimer::SetEnabled(bool Value) {
-  if (Value == FIsEnabled) {
+  if (Value) {
+    Resume(0);
     return;
   }
-  FIsEnabled = Value;
+  if (!FIsEnabled) {
+    return;
+  }
+  FIsEnabled = false;
   ++FGeneration;
-  if (Value && FPeriodMs > 0) {
-    FWorker->Start(FPeriodMs, FGeneration);
+  FWorker->Stop();
+}
+
+void TSVATimer::Resume(int64_t RunNs) {
+  if (FIsEnabled) {
+    return;
+  }
+  FIsEnabled = true;
+  ++FGeneration;
+  FTicksRun = 0;
+  if (FPeriodMs > 0) {
+    FStartNs = FWorker->NowNs() - RunNs;
+    FWorker->Start(FPeriodMs, FGeneration, FStartNs);
   } else {
     FWorker->Stop();
   }
+}
+
+int64_t TSVATimer::SinceLastTickNs() const {
+  if (!FIsEnabled || FPeriodMs == 0) {
+    return 0;
+  }
+  return FWorker->NowNs() - (FStartNs + FTicksRun * int64_t{FPeriodMs} * 1000000);
 }
 
 void TSVATimer::SetInterval(uint32_t Value) {
@@ -42,6 +64,7 @@ void TSVATimer::DoTimer(uint64_t Generation) {
   if (!FIsEnabled || FDestroying || Generation != FGeneration || !FTickHandler) {
     return;
   }
+  ++FTicksRun;  // each tick stands for the next deadline, in order
   try {
     FTickHandler(this);
   } catch (...) {  // NOLINT(bugprone-empty-catch): a failing tick is dropped, the next one comes as usual

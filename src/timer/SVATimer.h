@@ -17,11 +17,14 @@ class TSVATimer;
 class TSVATimerWorker {
  public:
   virtual ~TSVATimerWorker() = default;
-  // Starts a fresh period now; the ticks carry Generation.
-  virtual void Start(uint32_t PeriodMs, uint64_t Generation) = 0;
+  // Starts the periods at StartNs on the worker's clock (now, or earlier for a period already partly
+  // run): deadline k is StartNs + k × period; the ticks carry Generation.
+  virtual void Start(uint32_t PeriodMs, uint64_t Generation, int64_t StartNs) = 0;
   // Stops handing over ticks.
   virtual void Stop() = 0;
   virtual void SetPriority(TThreadPriority Priority) = 0;
+  // The worker's monotonic clock, in nanoseconds.
+  virtual int64_t NowNs() const = 0;
 };
 
 using TSVATimerWorkerFactory = std::function<std::unique_ptr<TSVATimerWorker>(TSVATimer& Owner)>;
@@ -33,7 +36,8 @@ std::unique_ptr<TSVATimerWorker> CreateSVATimerWorker(TSVATimer& Owner);
 // A periodic timer whose OnTimer runs on the main thread, one tick at a time.
 //
 // - No tick is delivered after Enabled is set to false, not even one already on its way.
-// - Setting Enabled to true starts a fresh period: the first tick comes one full Interval later.
+// - Setting Enabled to true starts a fresh period: the first tick comes one full Interval later. Resume
+//   instead goes on with a period already partly run, so that a pause loses none of it.
 // - Changing Interval on a running timer restarts it with the new period; with an Interval of 0 an
 //   enabled timer does not tick.
 // - The number of ticks stays true to the elapsed time even when the main thread is busy for a while.
@@ -47,6 +51,14 @@ class TSVATimer : public QObject {
 
   bool Enabled() const { return FIsEnabled; }
   void SetEnabled(bool Value);
+  // Enables the timer as if it had started RunNs before now: the first tick comes when that period
+  // completes (at once for a whole Interval or more), the next ones a whole Interval apart. Nothing
+  // while it is enabled.
+  void Resume(int64_t RunNs);
+  // The time since the deadline of the last tick delivered, or since the start, in nanoseconds: the part
+  // of the present period that has run, plus whole periods that fell due and have not come yet. 0 while
+  // disabled.
+  int64_t SinceLastTickNs() const;
 
   uint32_t Interval() const { return FPeriodMs; }
   void SetInterval(uint32_t Value);
@@ -69,4 +81,6 @@ class TSVATimer : public QObject {
   TThreadPriority FPriority = TThreadPriority::tpNormal;
   // Bumped by every change of Enabled; a tick started under an older value is stale.
   uint64_t FGeneration = 0;
+  int64_t FStartNs = 0;   // the start of the present run on the worker's clock
+  int64_t FTicksRun = 0;  // ticks of the present run delivered so far
 };

@@ -109,13 +109,17 @@ void TSVATimerFd::ArmRider(const TSVATimerFd& Carrier) {
   timerfd_settime(FFd, TFD_TIMER_ABSTIME, &setting, nullptr);
 }
 
-void TSVATimerFd::Start(uint32_t PeriodMs, uint64_t Generation) {
+int64_t TSVATimerFd::NowNs() const {
+  return MonotonicNs();
+}
+
+void TSVATimerFd::Start(uint32_t PeriodMs, uint64_t Generation, int64_t StartNs) {
   FGeneration = Generation;
   FOwed = 0;
   FCounted = 0;
   FStopPending = false;
   FPeriodNs = int64_t{PeriodMs} * 1000000;
-  FStartNs = MonotonicNs();
+  FStartNs = StartNs;
   if (FDelivering) {
     FRearmed = true;
   } else {

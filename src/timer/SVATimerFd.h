@@ -27,10 +27,12 @@ class TSVATimerFd final : public TSVATimerWorker {
   // A timerfd for a worker, tried a few times; -1 when the system refuses.
   static int CreateTimerFd();
 
-  void Start(uint32_t PeriodMs, uint64_t Generation) override;
+  void Start(uint32_t PeriodMs, uint64_t Generation, int64_t StartNs) override;
   void Stop() override;
   // The ticks run on the main thread at its own priority.
   void SetPriority(TThreadPriority /*Priority*/) override {}
+  // CLOCK_MONOTONIC.
+  int64_t NowNs() const override;
 
  private:
   bool Running() const { return FPeriodNs > 0; }

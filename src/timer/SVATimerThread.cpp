@@ -60,14 +60,19 @@ bool TSVATimerThread::StartThread() {
   return isRunning();
 }
 
-void TSVATimerThread::Start(uint32_t PeriodMs, uint64_t Generation) {
+int64_t TSVATimerThread::NowNs() const {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+}
+
+void TSVATimerThread::Start(uint32_t PeriodMs, uint64_t Generation, int64_t StartNs) {
   {
     const std::lock_guard lock(FLock);
     FSuspended = false;
     FPeriod = std::chrono::milliseconds(PeriodMs);
     FGeneration = Generation;
     ++FRun;
-    FStart = Clock::now();
+    FStart =
+        Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(StartNs)));
   }
   FWakeEvent.notify_one();
   StartThread();

@@ -17,9 +17,11 @@ class TSVATimerThread final : public QThread, public TSVATimerWorker {
   explicit TSVATimerThread(TSVATimer& TimerOwner);
   ~TSVATimerThread() override;
 
-  void Start(uint32_t PeriodMs, uint64_t Generation) override;
+  void Start(uint32_t PeriodMs, uint64_t Generation, int64_t StartNs) override;
   void Stop() override;
   void SetPriority(TThreadPriority Value) override;
+  // std::chrono::steady_clock.
+  int64_t NowNs() const override;
 
  protected:
   void run() override;

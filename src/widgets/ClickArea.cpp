@@ -3,8 +3,10 @@
 #include <QMouseEvent>
 
 #include "core/ActionGuard.h"
+#include "widgets/Accessibility.h"
 
 TClickArea::TClickArea(QWidget* Parent) : QWidget(Parent) {
+  InstallWidgetAccessibility();
   setCursor(Qt::PointingHandCursor);
 }
 

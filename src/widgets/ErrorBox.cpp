@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QShortcut>
 
 namespace {
 
@@ -33,6 +34,17 @@ void ShowErrorBox(const QString& Message) {
   QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), Message, QMessageBox::Ok,
                   QApplication::activeWindow());
   box.setWindowFlag(Qt::WindowStaysOnTopHint);
+  // Where the hot keys are not the system's (no key grabs), F6 reaches the box as an ordinary key.
+  const QShortcut closeKey(QKeySequence(Qt::Key_F6), &box, [] { CloseErrorBox(); });
   open = {&box, 0};
   box.exec();
+}
+
+bool CloseErrorBox() {
+  const QPointer<QMessageBox> box = OpenBox().Box;
+  if (box == nullptr || !box->isVisible()) {
+    return false;
+  }
+  box->done(QMessageBox::Ok);
+  return true;
 }

@@ -34,7 +34,10 @@ QFont LargestFittingFont(QFont Font, const QString& Text, int Width, int MaxPixe
 }
 
 void FitText(QLabel* Label, const QString& Text, int Pixels) {
-  Label->setFont(
-      LargestFittingFont(Label->font(), Text, Label->width() - kLabelMargin, Pixels, kSmallestLabelPixels));
+  const QFont fitting =
+      LargestFittingFont(Label->font(), Text, Label->width() - kLabelMargin, Pixels, kSmallestLabelPixels);
+  if (fitting != Label->font()) {  // a label set to its own font again lays itself out anew
+    Label->setFont(fitting);
+  }
   Label->setText(Text);
 }

@@ -1,5 +1,6 @@
 #include "widgets/PictureButton.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -7,6 +8,7 @@
 
 #include "core/ActionGuard.h"
 #include "core/Finally.h"
+#include "widgets/Accessibility.h"
 
 namespace {
 
@@ -69,6 +71,7 @@ int HalfToEven(int Twice) {
 }
 
 TPictureButton::TPictureButton(QWidget* Parent) : QWidget(Parent) {
+  InstallWidgetAccessibility();
   resize(36, 36);
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -90,6 +93,21 @@ void TPictureButton::Click() {
   update();
   if (OnClick) {
     OnClick(this);
+  }
+}
+
+void TPictureButton::Press() {
+  FPressed = 1;
+  const TFinally reset([this] { FPressed = 0; });
+  RunAction([this] { Click(); });
+}
+
+void TPictureButton::DownChanged() {
+  if (QAccessible::isActive()) {
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
   }
 }
 
@@ -156,6 +174,7 @@ void TPictureButton::SetDown(bool Value) {
   }
   FDown = value;
   update();
+  DownChanged();
   if (value) {
     NotifyGroup();
   }
@@ -308,6 +327,7 @@ void TPictureButton::GroupNotification(int Group, TPictureButton* Sender) {
     FDown = false;
     SetBevelState(TBevelState::Released);
     update();
+    DownChanged();
   }
   FAllowAllUp = Sender->FAllowAllUp;
 }
@@ -359,9 +379,7 @@ void TPictureButton::mouseReleaseEvent(QMouseEvent* Event) {
 
 void TPictureButton::keyPressEvent(QKeyEvent* Event) {
   if (isEnabled() && (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter)) {
-    FPressed = 1;
-    const TFinally reset([this] { FPressed = 0; });
-    RunAction([this] { Click(); });
+    Press();
     return;
   }
   QWidget::keyPressEvent(Event);

@@ -41,6 +41,9 @@ class TPictureButton : public QWidget {
 
   // The click operation: a click with a press in progress may latch a grouped button; then OnClick.
   void Click();
+  // A press as the keyboard's Enter or a screen reader makes it: the click with a press in progress (so
+  // that a grouped button latches as under the mouse), inside the action guard.
+  void Press();
 
   bool AllowAllUp() const { return FAllowAllUp; }
   void SetAllowAllUp(bool Value);
@@ -128,6 +131,8 @@ class TPictureButton : public QWidget {
  private:
   enum class TBevelState { Pushed, Released };
   void SetBevelState(TBevelState State);
+  // Tells assistive technology that the latched state changed.
+  void DownChanged();
   void NotifyGroup();
   void GroupNotification(int Group, TPictureButton* Sender);
   void PointerMoved(bool Inside, const QPoint& Position);

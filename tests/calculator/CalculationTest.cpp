@@ -247,9 +247,14 @@ TEST(CalculationTest, OpeningAndClosingTrimTheList) {
   calc.StartOnOpening();
   calc.SetCurrentRowTime(QStringLiteral("01:00:00"));
   calc.TrimOnClosing();
-  EXPECT_TRUE(calc.StartOnOpening());  // one row: started afresh, the answer kept
-  EXPECT_EQ(Lines(calc.List()), (std::vector<std::string>{">*  00:00:00"}));
   EXPECT_EQ(Answer(calc), "01:00:00 (3600 sec)");
+  int told = 0;
+  calc.OnTotals = [&told] { ++told; };
+  EXPECT_TRUE(calc.StartOnOpening());  // one row: started afresh, with the fresh row's answer
+  EXPECT_EQ(Lines(calc.List()), (std::vector<std::string>{">*  00:00:00"}));
+  EXPECT_EQ(Answer(calc), "00:00:00 (0 sec)");
+  EXPECT_EQ(told, 1);
+  calc.OnTotals = nullptr;
 
   calc.SetCurrentRowTime(QStringLiteral("01:00:00"));
   calc.CommitAndAdd(QStringLiteral("01:00:00"), TCalcRowKind::Plus);

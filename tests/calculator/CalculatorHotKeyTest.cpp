@@ -48,7 +48,7 @@ TEST_F(CalculatorHotKeyTest, WholeCalculationByHotKeysSetsTheTimer) {
   EXPECT_TRUE(FOpened);
   EXPECT_EQ(FContextInside, TInputContext::Calculator);
   EXPECT_EQ(seen, (QStringList{"seconds page", "01:28:30 (5310 sec)"}));
-  EXPECT_EQ(LabelText(Clock(), "TimerHms"), QStringLiteral("01:28:30"));
+  EXPECT_EQ(LabelText(Clock(), "TimerHms"), QStringLiteral("01:28:30."));
   EXPECT_EQ(Model().TimerMs(), 5310000);
   EXPECT_EQ(Model().Context(), TInputContext::TimerMode);
 }

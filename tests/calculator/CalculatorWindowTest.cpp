@@ -140,14 +140,18 @@ TEST_F(CalculatorWindowTest, RowKeysAddDeleteAndClear) {
   EXPECT_TRUE(FErrors.isEmpty());
 }
 
+// A list of one row starts afresh at the next opening, and so does its answer: what shows and what is handed
+// back is the fresh row's 00:00:00, as at the first opening, never the answer of the row that went.
 TEST_F(CalculatorWindowTest, ReopeningKeepsTwoRowsAndStartsOneRowAfresh) {
-  EXPECT_EQ(Calculate([this] { Type("10000"); }).Text, QStringLiteral("01:00:00"));  // the close box
+  EXPECT_EQ(Calculate([this] { Type("1500"); }).Text, QStringLiteral("00:15:00"));  // the close box
   QString inside;
   const TCalculatorAnswer again = Calculate([&] {
-    inside = RowTime(0) + " " + Answer();  // the row is new, the answer is the last one
+    inside = RowTime(0) + " " + Answer();
+    NamedControl(FCalculator, QStringLiteral("00:00:00"), TControlKind::Label);  // the answer shown
   });
-  EXPECT_EQ(inside, QStringLiteral("00:00:00 01:00:00 (3600 sec)"));
-  EXPECT_EQ(again.Ms, 3600000);
+  EXPECT_EQ(inside, QStringLiteral("00:00:00 00:00:00 (0 sec)"));
+  EXPECT_EQ(again.Text, QStringLiteral("00:00:00"));
+  EXPECT_EQ(again.Ms, 0);
 
   Calculate([this] {
     Type("10000");
@@ -261,6 +265,32 @@ TEST_F(CalculatorWindowTest, PressKeyFollowsThePageShownAndTheEnabledKeys) {
 }
 
 // A screen reader reads every label and every line of the list with its current text.
+// The row keys and the page switches read as buttons with their names and press when asked to.
+TEST_F(CalculatorWindowTest, RowKeysAndPageSwitchesReadAsButtons) {
+  QStringList problems;
+  Calculate([&] {
+    for (const char* name : {"クリア", "行削除", "行追加", "秒数入力"}) {
+      QAccessibleInterface* key =
+          QAccessible::queryAccessibleInterface(NamedControl(FCalculator, QString::fromUtf8(name)));
+      if (key == nullptr || key->role() != QAccessible::Button || key->actionInterface() == nullptr ||
+          !key->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction())) {
+        problems << QString::fromUtf8(name);
+      }
+    }
+    QAccessible::queryAccessibleInterface(NamedControl(FCalculator, QStringLiteral("行追加")))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(List().LineCount(), 2);
+    QAccessible::queryAccessibleInterface(NamedControl(FCalculator, QStringLiteral("秒数入力")))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(FCalculator->SecondsPageShown());
+    QWidget* timePage = NamedControl(FCalculator, QStringLiteral("時刻入力"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(timePage)->role(), QAccessible::Button);
+  });
+  EXPECT_TRUE(problems.isEmpty()) << problems.join(u' ').toStdString();
+}
+
 TEST_F(CalculatorWindowTest, LabelsAndLinesReachAssistiveTechnology) {
   Calculate([this] {
     Type("10000");

@@ -21,7 +21,7 @@ TEST_F(PanelCalculatorTest, FirstOpeningShowsAPendingStartRowAndClosingAtOnceHan
   EXPECT_TRUE(FOpened);
   EXPECT_EQ(FContextInside, TInputContext::Calculator);
   EXPECT_EQ(Model().Context(), TInputContext::TimerMode);
-  EXPECT_EQ(LabelText(Clock(), "TimerHms"), QStringLiteral("00:00:00"));
+  EXPECT_EQ(LabelText(Clock(), "TimerHms"), QStringLiteral("00:00:00."));
   EXPECT_EQ(Model().TimerMs(), 0);
   EXPECT_TRUE(FErrors.isEmpty());
 }
@@ -41,7 +41,7 @@ TEST_F(PanelCalculatorTest, TimerTakesTheAnswerOnOk) {
     EXPECT_EQ(Answer(), QStringLiteral("01:28:30 (5310 sec)"));
     Press(Ok);
   });
-  EXPECT_EQ(LabelText(Clock(), "TimerHms"), QStringLiteral("01:28:30"));
+  EXPECT_EQ(LabelText(Clock(), "TimerHms"), QStringLiteral("01:28:30."));
   EXPECT_EQ(LabelText(Clock(), "TimerTenths"), QStringLiteral("0"));
   EXPECT_EQ(Model().TimerMs(), 5310000);
   EXPECT_EQ(Model().Context(), TInputContext::TimerMode);
@@ -51,11 +51,26 @@ TEST_F(PanelCalculatorTest, InClockModeTheTargetTakesTheAnswerHoweverTheCalculat
   Calculate([&] { Type("10000"); });  // closed with the close box
   EXPECT_EQ(LabelText(Panel(), "TargetTime"), QStringLiteral("01:00:00"));
   EXPECT_EQ(Model().TargetMs(), 3600000);
-  Model().SetTarget(QStringLiteral("00:00:00"), 0);
-  Calculate([&] { Press(Ok); });  // the row is new, the answer is the last one
-  EXPECT_EQ(LabelText(Panel(), "TargetTime"), QStringLiteral("01:00:00"));
-  EXPECT_EQ(Model().TargetMs(), 3600000);
+  Model().SetTarget(QStringLiteral("05:00:00"), 18000000);
+  Calculate([&] { Press(Ok); });  // the row is new, and so is the answer
+  EXPECT_EQ(LabelText(Panel(), "TargetTime"), QStringLiteral("00:00:00"));
+  EXPECT_EQ(Model().TargetMs(), 0);
   EXPECT_EQ(Model().Context(), TInputContext::ClockMode);
+}
+
+// After an answer of 00:15:00 the next opening starts a fresh row: the answer it shows and hands over at
+// once is that row's, not the 00:15:00 of the row that went.
+TEST_F(PanelCalculatorTest, ReopenedOnAFreshRowTheTimerTakesThatRowsAnswer) {
+  ToTimerMode();
+  Calculate([&] {
+    Type("1500");
+    Press(Ok);
+  });
+  ASSERT_EQ(Model().TimerMs(), 900000);
+  QString shown;
+  Calculate([&] { shown = RowTime(0) + " " + Answer(); });
+  EXPECT_EQ(shown, QStringLiteral("00:00:00 00:00:00 (0 sec)"));
+  EXPECT_EQ(Model().TimerMs(), 0);
 }
 
 TEST_F(PanelCalculatorTest, NegativeAnswerGivesZeroInEitherMode) {
@@ -73,7 +88,7 @@ TEST_F(PanelCalculatorTest, NegativeAnswerGivesZeroInEitherMode) {
       EXPECT_EQ(Answer(), QStringLiteral("-00:01:30 (-90 sec)"));
     });
     const QString shown = timerMode ? LabelText(Clock(), "TimerHms") : LabelText(Panel(), "TargetTime");
-    EXPECT_EQ(shown, QStringLiteral("00:00:00")) << timerMode;
+    EXPECT_EQ(shown, timerMode ? QStringLiteral("00:00:00.") : QStringLiteral("00:00:00")) << timerMode;
     EXPECT_EQ(timerMode ? Model().TimerMs() : Model().TargetMs(), 0) << timerMode;
     EXPECT_EQ(timerMode ? Model().TargetMs() : Model().TimerMs(), 777) << timerMode;
   }
@@ -85,12 +100,14 @@ TEST_F(PanelCalculatorTest, HundredHoursGoToTheTimerWholeAndTimeSetThenFails) {
     Type("999999");
     Press(Ok);
   });
-  EXPECT_EQ(LabelText(Clock(), "TimerHms"), QStringLiteral("100:40:39"));
+  EXPECT_EQ(LabelText(Clock(), "TimerHms"), QStringLiteral("100:40:39."));
   EXPECT_EQ(Model().TimerMs(), 362439000);
   ClickOnPanel("SetTimerKey");  // the click is where the failure is shown
-  EXPECT_EQ(FErrors, QStringList{QStringLiteral("':4' is not a valid integer value")});
+  EXPECT_EQ(FErrors,
+            QStringList{QStringLiteral("The time editor takes times up to 99:59:59 (two hour digits); "
+                                       "100:40:39 is longer. Set it with the time calculator instead.")});
   EXPECT_FALSE(Editor().isVisible());
-  EXPECT_EQ(LabelText(Clock(), "TimerHms"), QStringLiteral("100:40:39"));
+  EXPECT_EQ(LabelText(Clock(), "TimerHms"), QStringLiteral("100:40:39."));
   EXPECT_EQ(Model().TimerMs(), 362439000);
 }
 

@@ -226,6 +226,28 @@ TEST_F(ClockTickTest, PassedTargetLeavesTheRemainingTimeEmpty) {
   EXPECT_EQ(Remaining(), QString());
 }
 
+// A new target that has already passed shows nothing, at once and from then on, in either form: the time
+// left to the old target is no answer for it. A target still ahead is counted down to from the next second.
+TEST_F(ClockTickTest, ANewTargetClearsTheRemainingTimeOfTheOldOne) {
+  for (const TRemainingMode mode : {TRemainingMode::Hms, TRemainingMode::Seconds}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    SetTarget(10, 0, 0);
+    FModel.SetRemainingMode(mode);
+    Tick(9, 28, 40);
+    EXPECT_EQ(Remaining(), mode == TRemainingMode::Hms ? QStringLiteral("00:31:20") : QStringLiteral("1880"));
+    SetTarget(9, 0, 0);
+    EXPECT_EQ(Remaining(), QString());
+    EXPECT_EQ(FModel.RemainingText(), QString());
+    Tick(9, 28, 41);
+    Tick(9, 28, 42);
+    EXPECT_EQ(Remaining(), QString());
+    SetTarget(9, 30, 0);
+    Tick(9, 28, 43);
+    EXPECT_EQ(Remaining(), mode == TRemainingMode::Hms ? QStringLiteral("00:01:17") : QStringLiteral("77"));
+    FModel.SetRemainingMode(TRemainingMode::Off);
+  }
+}
+
 TEST_F(ClockTickTest, SwitchingModesBeforeAndAfterTheTarget) {
   SetTarget(12, 0, 0);
   FModel.SetRemainingMode(TRemainingMode::Hms);
@@ -249,6 +271,25 @@ TEST_F(ClockTickTest, TargetAboveTwentyFourHours) {
   FModel.SetRemainingMode(TRemainingMode::Seconds);
   Tick(23, 0, 2);
   EXPECT_EQ(Remaining(), QStringLiteral("25198"));
+}
+
+// A target four hour digits away (as the calculator hands it over) counts down in both forms and shows
+// whole in the date window; the usual texts keep their size.
+TEST_F(ClockTickTest, ATargetOfFourHourDigitsCountsDownAndFitsTheDateWindow) {
+  FModel.SetTarget(QStringLiteral("3020:19:30"), 10873170000);
+  FModel.SetRemainingMode(TRemainingMode::Hms);
+  Tick(8, 58, 8);
+  EXPECT_EQ(Remaining(), QStringLiteral("3011:21:22"));
+  EXPECT_TRUE(TextFits(FWindow, "Remaining"));
+  FModel.SetRemainingMode(TRemainingMode::Seconds);
+  Tick(8, 58, 9);
+  EXPECT_EQ(Remaining(), QStringLiteral("10840881"));
+  EXPECT_TRUE(TextFits(FWindow, "Remaining"));
+  SetTarget(9, 0, 0);
+  FModel.SetRemainingMode(TRemainingMode::Hms);
+  Tick(8, 58, 10);
+  EXPECT_EQ(Remaining(), QStringLiteral("00:01:50"));
+  EXPECT_EQ(TextPixels(FWindow, "Remaining"), 24);
 }
 
 // The real zone rules through the clock seam: local time jumps an hour at the change, and the display,

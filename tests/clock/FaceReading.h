@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFontMetricsF>
 #include <QLabel>
 
 #include <vector>
@@ -27,4 +28,15 @@ inline int LitLamps(const TClockWindow& Window) {
     lit += Control<TPictureLamp>(Window, lamp)->Lit() ? 1 : 0;
   }
   return lit;
+}
+
+// Whether a label's whole text fits its width (none of it cut off), and the pixel size it is set in.
+inline bool TextFits(const TClockWindow& Window, const char* Name) {
+  const QLabel* label = Control<QLabel>(Window, Name);
+  return label != nullptr &&
+         QFontMetricsF(label->font()).horizontalAdvance(label->text()) <= label->contentsRect().width();
+}
+inline int TextPixels(const TClockWindow& Window, const char* Name) {
+  const QLabel* label = Control<QLabel>(Window, Name);
+  return label != nullptr ? label->font().pixelSize() : 0;
 }

@@ -195,7 +195,7 @@ TEST_F(HotKeyTest, TimeSetKeyInTimerModeOpensTheEditorForTheTimer) {
   });
   CtrlKeypad(5);
   EXPECT_EQ(FPresetInside, QStringLiteral("00:01:30"));
-  EXPECT_EQ(LabelText(Clock(), "TimerHms"), QStringLiteral("00:01:40"));
+  EXPECT_EQ(LabelText(Clock(), "TimerHms"), QStringLiteral("00:01:40."));
   EXPECT_EQ(Model().TimerMs(), 100000);
   EXPECT_EQ(Model().Context(), TInputContext::TimerMode);
 }
@@ -231,7 +231,9 @@ TEST_F(HotKeyTest, FailingActionIsReportedOnceAndTheKeysGoOn) {
   F(2);
   Operations().Run(TOperation::SetTimer, {QStringLiteral("100:40:39"), 0});
   CtrlKeypad(5);
-  EXPECT_EQ(FErrors, QStringList{QStringLiteral("':4' is not a valid integer value")});
+  EXPECT_EQ(FErrors,
+            QStringList{QStringLiteral("The time editor takes times up to 99:59:59 (two hour digits); "
+                                       "100:40:39 is longer. Set it with the time calculator instead.")});
   EXPECT_FALSE(Editor().isVisible());
   F(1);
   EXPECT_EQ(Model().Context(), TInputContext::ClockMode);
@@ -262,7 +264,7 @@ TEST_F(HotKeyTest, RepeatsOfTheKeyThatOpenedTheEditorTypeNothingUntilItIsPressed
   CtrlKeypad(5);
   EXPECT_EQ(seen, (QStringList{"00:00:00", "00:00:11", "00:11:55"}));
   EXPECT_EQ(Model().Context(), TInputContext::TimerMode);
-  EXPECT_EQ(LabelText(Clock(), "TimerHms"), QStringLiteral("00:11:55"));
+  EXPECT_EQ(LabelText(Clock(), "TimerHms"), QStringLiteral("00:11:55."));
   // The key that opened the editor, still held once it closed, does not open it again (should it, the
   // editor is closed as a failure).
   WhileEditorOpen([] {});
@@ -376,6 +378,30 @@ TEST_F(ErrorBoxTest, FailingKeyPressedAgainAndAgainShowsOneBoxThatCountsTheFailu
   EXPECT_TRUE(again.Note.isEmpty());
   F(1);
   EXPECT_EQ(Model().Context(), TInputContext::ClockMode);
+}
+
+// An error box needs no mouse: F6, the key that closes the tools, closes it, and the keys then work the
+// mode again.
+TEST_F(ErrorBoxTest, F6ClosesTheErrorBox) {
+  F(2);
+  Operations().Run(TOperation::SetTimer, {QStringLiteral("100:40:39"), 0});
+  qsizetype shownBefore = -1;
+  qsizetype shownAfter = -1;
+  QTimer::singleShot(0, &Panel(), [] { CtrlKeypad(5); });  // the editor cannot open: a box
+  QTimer::singleShot(0, &Panel(), [&] {
+    shownBefore = ShownBoxes().size();
+    F(6);
+    shownAfter = ShownBoxes().size();
+    for (QMessageBox* box : ShownBoxes()) {
+      box->done(QMessageBox::Ok);  // should F6 have failed, the test goes on
+    }
+  });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shownAfter >= 0; }, 10000));
+  EXPECT_EQ(shownBefore, 1);
+  EXPECT_EQ(shownAfter, 0);
+  EXPECT_EQ(Model().Context(), TInputContext::TimerMode);
+  F(1);  // the keys work the mode as before
+  EXPECT_EQ(Model().Mode(), TClockMode::Clock);
 }
 
 }  // namespace

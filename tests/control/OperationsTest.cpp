@@ -72,8 +72,24 @@ TEST_F(OperationsTest, ValuesAndModeSwitchesAreOfferedInBothModes) {
     EXPECT_EQ(Operations().Run(mode), std::nullopt);
   }
   EXPECT_EQ(Model().Mode(), TClockMode::Timer);
-  EXPECT_EQ(LabelText(Clock(), "TimerHms"), QStringLiteral("00:05:00"));
+  EXPECT_EQ(LabelText(Clock(), "TimerHms"), QStringLiteral("00:05:00."));
   EXPECT_EQ(LabelText(Panel(), "TargetTime"), QStringLiteral("12:00:00"));
+}
+
+// A time set writes the h:m:s with its point, so that the display reads 00:05:00.0 rather than 00:05:000;
+// the first step of the next second writes the same form.
+TEST_F(OperationsTest, ATimeSetShowsItsTimeWithThePointBeforeTheTenths) {
+  Operations().Run(TOperation::ToTimerMode);
+  const auto shown = [this] { return LabelText(Clock(), "TimerHms") + LabelText(Clock(), "TimerTenths"); };
+  Operations().Run(TOperation::SetTimer, {QStringLiteral("00:05:00"), 300000});
+  EXPECT_EQ(shown(), QStringLiteral("00:05:00.0"));
+  Operations().Run(TOperation::SetTimer, {QStringLiteral("100:40:39"), 362439000});
+  EXPECT_EQ(shown(), QStringLiteral("100:40:39.0"));
+  Operations().Run(TOperation::Start);
+  for (int tick = 0; tick < 10; ++tick) {
+    Clock().StopwatchTick();
+  }
+  EXPECT_EQ(shown(), QStringLiteral("100:40:40.0"));
 }
 
 // The countdown ends one period after zero: stopped, counting up, at zero, with stop and up latched,

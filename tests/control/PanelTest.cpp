@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QTest>
@@ -24,6 +25,76 @@ class PanelTest : public TAppFixture {
            Shown(Clock(), "SmallTimeOfDay") && Shown(Clock(), "TimerHms") && Shown(Clock(), "TimerTenths");
   }
 };
+
+// Every key of the panel reads as a button with its name and a press action, latching keys with their
+// state; a screen reader's press works the clock as a click does. The timer display reads as one text.
+TEST_F(PanelTest, EveryKeyReadsAsAButtonAndTheTimerAsOneText) {
+  struct TKey {
+    const char* Control;
+    const char* Name;
+    bool Latching;
+  };
+  const TKey keys[] = {
+      {"ClockModeTab", "Clock mode", false},
+      {"TimerModeTab", "Timer mode", false},
+      {"StandbyKey", "Stand-by", true},
+      {"StartKey", "Start", true},
+      {"StopKey", "Stop", true},
+      {"ResetKey", "Reset", false},
+      {"SetTimerKey", "Set timer", false},
+      {"CountUpKey", "Count up", true},
+      {"CountDownKey", "Count down", true},
+      {"SetTargetKey", "Set target", false},
+      {"RemainingOffKey", "Remaining off", true},
+      {"RemainingHmsKey", "Remaining time", true},
+      {"RemainingSecondsKey", "Remaining seconds", true},
+      {"CalculatorKey", "Time calculator", false},
+  };
+  const auto face = [this](const char* name) {
+    return QAccessible::queryAccessibleInterface(Control(Panel(), name));
+  };
+  for (const TKey& key : keys) {
+    SCOPED_TRACE(key.Control);
+    QAccessibleInterface* button = face(key.Control);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->role(), QAccessible::Button);
+    EXPECT_EQ(button->text(QAccessible::Name), QString::fromLatin1(key.Name));
+    ASSERT_NE(button->actionInterface(), nullptr);
+    EXPECT_TRUE(button->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    EXPECT_EQ(button->state().checkable, key.Latching);
+  }
+  EXPECT_TRUE(face("StopKey")->state().checked);
+  const auto press = [&](const char* name) {
+    face(name)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  };
+  press("TimerModeTab");
+  EXPECT_EQ(Model().Mode(), TClockMode::Timer);
+  press("StartKey");
+  EXPECT_TRUE(Model().Running());
+  EXPECT_TRUE(face("StartKey")->state().checked);
+  EXPECT_FALSE(face("StopKey")->state().checked);
+  press("StopKey");
+
+  // One text, "00:00:00.0", with no parts of its own; it follows the timer.
+  QAccessibleInterface* timer = QAccessible::queryAccessibleInterface(Control(Clock(), "TimerDisplay"));
+  ASSERT_NE(timer, nullptr);
+  EXPECT_EQ(timer->role(), QAccessible::StaticText);
+  EXPECT_EQ(timer->childCount(), 0);
+  Operations().Run(TOperation::Reset);
+  EXPECT_EQ(timer->text(QAccessible::Name), QStringLiteral("00:00:00.0"));
+  Operations().Run(TOperation::SetTimer, {QStringLiteral("00:05:00"), 300000});
+  Operations().Run(TOperation::Start);
+  Clock().StopwatchTick();
+  EXPECT_EQ(timer->text(QAccessible::Name), QStringLiteral("00:05:00.1"));
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&Clock());
+  QStringList texts;
+  for (int i = 0; i < window->childCount(); ++i) {
+    texts << window->child(i)->text(QAccessible::Name);
+  }
+  EXPECT_TRUE(texts.contains(QStringLiteral("00:05:00.1")));
+  EXPECT_FALSE(texts.contains(QStringLiteral("00:05:00.")));
+  EXPECT_FALSE(texts.contains(QStringLiteral("1")));
+}
 
 TEST_F(PanelTest, StartsInClockModeMatchingTheZeroState) {
   EXPECT_EQ(Model().Context(), TInputContext::ClockMode);

@@ -52,13 +52,21 @@ TEST(ClockModelTest, ChangedComesOncePerRealChangeWithItsFields) {
        [](TClockModel& m) { m.SetTimer(QStringLiteral("00:05:00"), 300000); },
        [](TClockModel& m) { m.SetTimer(QStringLiteral("00:05:00"), 300000); },
        {}},
-      {"zero set over the reset display: its text only",
+      {"zero set over the reset display: the same text, with its point",
        Nothing,
        [](TClockModel& m) { m.SetTimer(QStringLiteral("00:00:00"), 0); },
-       {F::TimerText}},
+       {}},
+      {"a time set over a step's text of the same value: its point stays",
+       [](TClockModel& m) {
+         for (int i = 0; i < 10; ++i) {
+           m.StepTimer(100);
+         }
+       },
+       [](TClockModel& m) { m.SetTimer(QStringLiteral("00:00:01"), 1000); },
+       {}},
       {"the tenths cleared by a time set of the same value",
        [](TClockModel& m) { m.StepTimer(100); },
-       [](TClockModel& m) { m.SetTimer(QStringLiteral("00:00:00."), 100); },
+       [](TClockModel& m) { m.SetTimer(QStringLiteral("00:00:00"), 100); },
        {F::TimerText}},
       {"reset",
        [](TClockModel& m) { m.SetTimer(QStringLiteral("00:00:05"), 5000); },
@@ -119,6 +127,14 @@ TEST(ClockModelTest, ChangedComesOncePerRealChangeWithItsFields) {
          m.ShowSecond(11, 0, 2);
        },
        {F::RemainingMode, F::RemainingText}},
+      {"a new target clears the text worked out for the old one",
+       [](TClockModel& m) {
+         TargetAtNoon(m);
+         m.SetRemainingMode(TRemainingMode::Hms);
+         m.ShowSecond(11, 0, 0);
+       },
+       [](TClockModel& m) { m.SetTarget(QStringLiteral("09:00:00"), HmsToMs(9, 0, 0)); },
+       {F::Target | F::RemainingText}},
   };
   for (const TChangeCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -154,12 +170,12 @@ TEST(ClockModelTest, StepTimerWrapsAtExactlyADayAndEndsTheCountdownBelowZero) {
       {D::Up, 86399900, 100, 0, "00:00:00.", 0, false},
       {D::Up, 86399000, 1000, 0, "00:00:00.", 0, false},
       {D::Up, 86399950, 100, 86400050, "24:00:00.", 0, false},  // past a day without meeting it: on
-      {D::Up, 86400000, 100, 86400100, "24:00:00", 1, false},   // set at a day: counts on, text as set
-      {D::Up, 4100, 100, 4200, "00:00:04", 2, false},
+      {D::Up, 86400000, 100, 86400100, "24:00:00.", 1, false},  // set at a day: counts on, text as set
+      {D::Up, 4100, 100, 4200, "00:00:04.", 2, false},
       {D::Down, 1000, 100, 900, "00:00:00.", 9, false},
-      {D::Down, 100, 100, 0, "00:00:00", 0, false},  // zero itself is shown
-      {D::Down, 0, 100, 0, "00:00:00", 0, true},     // one period after zero: the end
-      {D::Down, 50, 100, 0, "00:00:00", 0, true},
+      {D::Down, 100, 100, 0, "00:00:00.", 0, false},  // zero itself is shown
+      {D::Down, 0, 100, 0, "00:00:00.", 0, true},     // one period after zero: the end
+      {D::Down, 50, 100, 0, "00:00:00.", 0, true},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.From);

@@ -101,8 +101,8 @@ TEST(IniFileTest, PathFollowsTheWorkingDirectoryOfTheMoment) {
   }
 }
 
-// Every settings example of the README, taken as it stands: each key it shows reads as an integer, none
-// falls back to its default.
+// Every settings example of the README, taken as it stands: each key it shows reads as an integer (or,
+// for the few text keys, as a text), none falls back to its default.
 TEST(IniFileTest, TheReadmeExamplesReadAsWritten) {
   std::ifstream readme(TAVENDRY_README);
   ASSERT_TRUE(readme) << TAVENDRY_README;
@@ -127,7 +127,12 @@ TEST(IniFileTest, TheReadmeExamplesReadAsWritten) {
       if (line.starts_with('[')) {
         section = line.substr(1, line.find(']') - 1);
       } else if (const auto equals = line.find('='); equals != std::string::npos && !line.starts_with(';')) {
-        EXPECT_TRUE(ini.TryReadInteger(section, line.substr(0, equals)).has_value()) << line;
+        const std::string key = line.substr(0, equals);
+        if (key == "Listen" || key == "Allow" || key == "Token") {
+          EXPECT_FALSE(ini.TryReadString(section, key).value_or("").empty()) << line;
+        } else {
+          EXPECT_TRUE(ini.TryReadInteger(section, key).has_value()) << line;
+        }
       }
     }
   }

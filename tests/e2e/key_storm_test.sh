@@ -75,7 +75,7 @@ for _ in $(seq 1 30); do
   if [ "$(field boxes "$state")" != 0 ]; then
     texts=$(ask boxes)
     echo "message boxes left open: $texts"
-    grep -Eqv 'is not a valid integer value|audio|input device' <<<"${texts// | /$'\n'}" &&
+    grep -Eqv 'is not a valid integer value|takes times up to 99:59:59|audio|input device' <<<"${texts// | /$'\n'}" &&
       fail "a message box no rule explains: $texts"
     ask closeboxes >/dev/null
   elif [ "$(field tool "$state")" != none ]; then

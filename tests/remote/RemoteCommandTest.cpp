@@ -49,6 +49,10 @@ TEST(RemoteCommandTest, GoodLinesReadAsTheirCommands) {
       {"timer-set 99:59:59", Command(V::TimerSet, 0, 0, "99:59:59", 359999000)},
       {"timer-set 100:00:00", Command(V::TimerSet, 0, 0, "100:00:00", 360000000)},
       {"timer-set 596:31:23", Command(V::TimerSet, 0, 0, "596:31:23", 2147483000)},
+      {"timer-set 596:31:24", Command(V::TimerSet, 0, 0, "596:31:24", 2147484000)},
+      {"timer-set 3020:19:30", Command(V::TimerSet, 0, 0, "3020:19:30", 10873170000)},  // the calculator's
+      {"target-set 3020:19:30", Command(V::TargetSet, 0, 0, "3020:19:30", 10873170000)},
+      {"timer-set 999999999:59:59", Command(V::TimerSet, 0, 0, "999999999:59:59", 3599999999999000)},
       {"target-set 12:34:56", Command(V::TargetSet, 0, 0, "12:34:56", 45296000)},
       {"status", Command(V::Status)},
       {"raise", Command(V::Raise)},
@@ -82,11 +86,10 @@ TEST(RemoteCommandTest, BadLinesSayWhatIsWrong) {
       {"remaining on", "unknown remaining display 'on'"},
       {"timer-set", "timer-set takes one argument"},
       {"timer-set 1:02:03", "'1:02:03' is no time"},
-      {"timer-set 1000:00:00", "is no time"},
+      {"timer-set 0:00:00", "is no time"},
       {"timer-set 01:60:00", "minutes and seconds go up to 59"},
       {"timer-set 01:00:60", "minutes and seconds go up to 59"},
-      {"timer-set 596:31:24", "more than the clock holds"},
-      {"timer-set 999:59:59", "more than the clock holds"},
+      {"timer-set 1000000000:00:00", "two to nine hour digits"},
       {"target-set 12:34", "is no time"},
       {"target-set -1:00:00", "is no time"},
       {"target-set 12:34:56x", "is no time"},
@@ -185,7 +188,9 @@ TEST(WindowSystemTest, WaylandSessionsRunThroughXWaylandUnlessTheUserChose) {
     EXPECT_EQ(choice.Platform, QByteArray(c.Platform));
     EXPECT_EQ(!choice.Note.isEmpty(), c.Note);
     if (c.Note) {
-      EXPECT_TRUE(choice.Note.contains(QStringLiteral("--send")));
+      // What serves the hot keys there is the hot-key layer's line, once it knows.
+      EXPECT_TRUE(choice.Note.contains(QStringLiteral("through XWayland")));
+      EXPECT_FALSE(choice.Note.contains(QStringLiteral("hot keys")));
     }
   }
 }

@@ -193,8 +193,8 @@ TEST_F(RemoteControlTest, OperationsTheModeDoesNotOfferAreRefusedAndChangeNothin
   EXPECT_TRUE(FBoxes.isEmpty());
 }
 
-// A time given by a command is taken as the editor's OK takes it: its text shows as given, the tenths
-// go to 0; in either mode, as the value waits for the mode that shows it.
+// A time given by a command is taken as the editor's OK takes it: its text shows as given (with its point),
+// the tenths go to 0; in either mode, as the value waits for the mode that shows it.
 TEST_F(RemoteControlTest, TimesAreTakenAsTheEditorsOkTakesThemInEitherMode) {
   for (const char* mode : {"clock", "timer"}) {
     SCOPED_TRACE(mode);
@@ -204,7 +204,7 @@ TEST_F(RemoteControlTest, TimesAreTakenAsTheEditorsOkTakesThemInEitherMode) {
     }
     EXPECT_EQ(LabelText(Clock(), "TimerTenths"), QStringLiteral("7"));
     EXPECT_EQ(Send("timer-set 01:02:03"), kOk);
-    EXPECT_EQ(LabelText(Clock(), "TimerHms"), QStringLiteral("01:02:03"));
+    EXPECT_EQ(LabelText(Clock(), "TimerHms"), QStringLiteral("01:02:03."));
     EXPECT_EQ(LabelText(Clock(), "TimerTenths"), QStringLiteral("0"));
     EXPECT_EQ(Model().TimerMs(), 3723000);
     EXPECT_EQ(Field("timer"), QStringLiteral("01:02:03.0"));
@@ -268,7 +268,7 @@ TEST_F(RemoteControlTest, AKeyThatOpensTheEditorAnswersOnceItIsShown) {
   EXPECT_EQ(Send("key ctrl+kp5"), QByteArray("ok\ttool=editor\n"));
   ASSERT_FALSE(FEditorShownAtAnswers.empty());
   EXPECT_TRUE(FEditorShownAtAnswers.front()) << "answered before the editor was shown";
-  EXPECT_EQ(LabelText(Clock(), "TimerHms"), QStringLiteral("00:00:42"));
+  EXPECT_EQ(LabelText(Clock(), "TimerHms"), QStringLiteral("00:00:42."));
   EXPECT_EQ(Model().TimerMs(), 42000);
   EXPECT_EQ(Model().Context(), TInputContext::TimerMode);
 }
@@ -301,8 +301,11 @@ TEST_F(RemoteControlTest, TheActionsFailureTextIsTheAnswerAndTheBoxStillShows) {
   Send("timer");
   Send("timer-set 100:40:39");
   const QByteArray answer = Send("key ctrl+kp5");
-  EXPECT_EQ(answer, QByteArray("error\t':4' is not a valid integer value\n"));
-  EXPECT_EQ(FBoxes, QStringList{QStringLiteral("':4' is not a valid integer value")});
+  EXPECT_EQ(answer, QByteArray("error\tThe time editor takes times up to 99:59:59 (two hour digits); "
+                               "100:40:39 is longer. Set it with the time calculator instead.\n"));
+  EXPECT_EQ(FBoxes,
+            QStringList{QStringLiteral("The time editor takes times up to 99:59:59 (two hour digits); "
+                                       "100:40:39 is longer. Set it with the time calculator instead.")});
   EXPECT_FALSE(Editor().isVisible());
   // The next command answers for itself, and a failure outside any command reaches the box only.
   EXPECT_EQ(Send("key f1"), kOk);

@@ -6,8 +6,8 @@
 # and good requests are answered; every message on standard error carries the program's name; a failing action's text reaches the sender and the
 # clock's error box; a second start raises the first and leaves one clock; a hot key held by another
 # program is named on standard error; the display named with its screen number (":N.0") is the same
-# clock; a Wayland session runs through XWayland and says so; off X11 there are no hot keys, said once,
-# and --send still works.
+# clock; a Wayland session runs through XWayland and says so, and says in one line which way the hot keys
+# come; off X11 there are no hot keys, said once, and --send still works.
 # usage: remote_test.sh TAVENDRY REMOTE_POKE XCLOSE XGRAB   (run under scripts/with-xvfb.sh)
 set -euo pipefail
 tavendry=$(realpath "$1") poke=$(realpath "$2") xclose=$(realpath "$3") xgrab=$(realpath "$4")
@@ -70,7 +70,7 @@ status=0
 # named whole in one plain line.
 status=0
 "$tavendry" --send timer-set -00:00:01 2>err.txt || status=$?
-[ $status = 1 ] && [ "$(cat err.txt)" = "tavendry: '-00:00:01' is no time: give HH:MM:SS (two or three hour digits)" ] ||
+[ $status = 1 ] && [ "$(cat err.txt)" = "tavendry: '-00:00:01' is no time: give HH:MM:SS (two to nine hour digits)" ] ||
   fail "an argument with a dash: $status $(cat err.txt)"
 status=0
 "$tavendry" -00:00:01 2>err.txt || status=$?
@@ -154,7 +154,7 @@ ticks_on "after clients that hang on"
 send timer >/dev/null && send timer-set 100:40:39 >/dev/null || fail "timer-set 100:40:39"
 status=0
 send key ctrl+kp5 2>err.txt || status=$?
-[ $status = 1 ] && [ "$(cat err.txt)" = "tavendry: ':4' is not a valid integer value" ] ||
+[ $status = 1 ] && [ "$(cat err.txt)" = "tavendry: The time editor takes times up to 99:59:59 (two hour digits); 100:40:39 is longer. Set it with the time calculator instead." ] ||
   fail "a failing action: $status $(cat err.txt)"
 box=""
 for _ in $(seq 1 40); do
@@ -194,6 +194,9 @@ close_clock
 # A Wayland session with XWayland: the clock runs on X11 and says what its keys can do.
 start_clock XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=wayland-test
 grep -q '^tavendry: a Wayland session: the clock runs through XWayland' clock.log || fail "no Wayland line"
+# Which way the hot keys come (here no desktop portal answers) is one line of its own.
+for _ in $(seq 1 100); do grep -q '^tavendry: .*portal' clock.log && break; sleep 0.05; done
+[ "$(grep -c '^tavendry: .*portal' clock.log)" = 1 ] || fail "not one line on the hot keys' way: $(cat clock.log)"
 timeout 20 xdotool search --sync --onlyvisible --name '^Tavendry$' >/dev/null || fail "not on X11"
 xdotool key F2
 for _ in $(seq 1 40); do [ "$(field mode)" = timer ] && break; sleep 0.05; done

@@ -1,6 +1,6 @@
 // What the control panel does with the time editor's result: the timer or the target takes the time
-// confirmed by OK, nothing changes when the editor closes otherwise, and a text that is no time fails
-// before the editor opens. The four windows, as the program makes them.
+// confirmed by OK, nothing changes when the editor closes otherwise, and a time of more hour digits than
+// the editor holds fails before the editor opens. The four windows, as the program makes them.
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -49,7 +49,7 @@ class PanelTimeEditTest : public TAppFixture {
   QColor FColourInside;
 };
 
-TEST_F(PanelTimeEditTest, TimerTimeSetTakesTheEditedTimeWithoutThePoint) {
+TEST_F(PanelTimeEditTest, TimerTimeSetTakesTheEditedTimeWithItsPoint) {
   ToTimerMode();
   Operations().Run(TOperation::SetTimer, {QStringLiteral("00:01:30."), 0});
   SetTimer(90600);
@@ -65,7 +65,7 @@ TEST_F(PanelTimeEditTest, TimerTimeSetTakesTheEditedTimeWithoutThePoint) {
   EXPECT_EQ(FColourInside, QColor(Qt::white));
   EXPECT_EQ(FContextInside, TInputContext::TimeEditor);
   EXPECT_EQ(Model().Context(), TInputContext::TimerMode);
-  EXPECT_EQ(LabelText(Clock(), "TimerHms"), QStringLiteral("00:02:00"));
+  EXPECT_EQ(LabelText(Clock(), "TimerHms"), QStringLiteral("00:02:00."));
   EXPECT_EQ(LabelText(Clock(), "TimerTenths"), QStringLiteral("0"));
   EXPECT_EQ(Model().TimerMs(), 120000);
   EXPECT_TRUE(FErrors.isEmpty());
@@ -106,17 +106,35 @@ TEST_F(PanelTimeEditTest, TargetSetFormsTheValueFromTheResultTexts) {
   EXPECT_TRUE(FErrors.isEmpty());
 }
 
-TEST_F(PanelTimeEditTest, TextThatIsNoTimeShowsTheErrorAndChangesNothing) {
+// The editor's fields hold two hour digits: a time of 100 hours or more does not open it cut short but is
+// refused with a plain message, and nothing changes. The timer shows its text with the point; the message
+// names the time without it.
+TEST_F(PanelTimeEditTest, TimesOfAHundredHoursOrMoreAreRefusedPlainlyAndChangeNothing) {
   ToTimerMode();
   Operations().Run(TOperation::SetTimer, {QStringLiteral("100:40:39"), 0});
   SetTimer(362439000);
   WhileOpen([&] { Ok(); });
   ClickOnPanel("SetTimerKey");  // the click is where the failure is shown
   EXPECT_FALSE(FOpened);
-  EXPECT_EQ(FErrors, QStringList{QStringLiteral("':4' is not a valid integer value")});
-  EXPECT_EQ(LabelText(Clock(), "TimerHms"), QStringLiteral("100:40:39"));
+  EXPECT_EQ(FErrors,
+            QStringList{QStringLiteral("The time editor takes times up to 99:59:59 (two hour digits); "
+                                       "100:40:39 is longer. Set it with the time calculator instead.")});
+  EXPECT_EQ(LabelText(Clock(), "TimerHms"), QStringLiteral("100:40:39."));
   EXPECT_EQ(Model().TimerMs(), 362439000);
   EXPECT_EQ(Model().Context(), TInputContext::TimerMode);
+  Editor().done(0);  // the queued action was meant for an editor that never opened
+}
+
+TEST_F(PanelTimeEditTest, ATargetOfFourHourDigitsIsRefusedPlainly) {
+  Operations().Run(TOperation::SetTarget, {QStringLiteral("3020:19:30"), 10873170000});
+  WhileOpen([&] { Ok(); });
+  ClickOnPanel("SetTargetKey");
+  EXPECT_FALSE(FOpened);
+  EXPECT_EQ(FErrors,
+            QStringList{QStringLiteral("The time editor takes times up to 99:59:59 (two hour digits); "
+                                       "3020:19:30 is longer. Set it with the time calculator instead.")});
+  EXPECT_EQ(LabelText(Panel(), "TargetTime"), QStringLiteral("3020:19:30"));
+  EXPECT_EQ(Model().TargetMs(), 10873170000);
   Editor().done(0);  // the queued action was meant for an editor that never opened
 }
 

@@ -297,6 +297,43 @@ TEST_P(SVATimerTest, PeriodsThatFellDueWhileBlockedAreDelivered) {
   EXPECT_GE(ticks.Count, 50);
 }
 
+// A period almost run before a pause goes on from there: a minute's timer resumed with all but 100 ms of
+// its period run ticks soon, and a plain start beside it does not.
+TEST_P(SVATimerTest, AResumedTimerGoesOnWithThePeriodItHadRun) {
+  TSVATimer resumed(nullptr, Factory());
+  TSVATimer fresh(nullptr, Factory());
+  TTickCounter resumedTicks;
+  TTickCounter freshTicks;
+  resumed.SetOnTimer(resumedTicks.Handler());
+  fresh.SetOnTimer(freshTicks.Handler());
+  for (TSVATimer* timer : {&resumed, &fresh}) {
+    timer->SetInterval(60000);
+  }
+  EXPECT_EQ(resumed.SinceLastTickNs(), 0);  // disabled
+  resumed.Resume(int64_t{59900} * 1000000);
+  fresh.SetEnabled(true);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return resumedTicks.Count >= 1; }, 10000));
+  EXPECT_EQ(resumedTicks.Count, 1);
+  EXPECT_EQ(freshTicks.Count, 0);
+  // Since its tick, a new period has begun to run; the fresh timer has run longer, towards its first.
+  EXPECT_GE(resumed.SinceLastTickNs(), 0);
+  EXPECT_LT(resumed.SinceLastTickNs(), fresh.SinceLastTickNs());
+  resumed.SetEnabled(false);
+  EXPECT_EQ(resumed.SinceLastTickNs(), 0);
+}
+
+// Resume on a running timer changes nothing: the period it runs goes on.
+TEST_P(SVATimerTest, ResumeLeavesARunningTimerAlone) {
+  TSVATimer timer(nullptr, Factory());
+  TTickCounter ticks;
+  timer.SetOnTimer(ticks.Handler());
+  timer.SetInterval(60000);
+  timer.SetEnabled(true);
+  timer.Resume(int64_t{59999} * 1000000);
+  ServeEvents(100);
+  EXPECT_EQ(ticks.Count, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Workers, SVATimerTest,
     ::testing::Values(TWorkerCase{"TimerFd",

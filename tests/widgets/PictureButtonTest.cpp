@@ -1,5 +1,6 @@
 #include "widgets/PictureButton.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,6 +13,7 @@
 
 #include "QtPrinters.h"
 #include "core/ActionGuard.h"
+#include "widgets/ClickArea.h"
 
 namespace {
 
@@ -64,6 +66,59 @@ TEST_F(PictureButtonGroupTest, ClickingLatchesAndReleasesTheOthers) {
   EXPECT_EQ(DownStates(), (std::array<bool, 3>{false, true, false}));
   EXPECT_EQ(FClicks[1], 2);
   EXPECT_EQ(FButtons[1]->Pressed(), 0);
+}
+
+// Through the accessibility interface a picture button is a button with its name and a press action; one
+// of a latching set also says whether it is latched. Pressing it there latches it as the mouse would.
+TEST_F(PictureButtonGroupTest, ReadsAsAButtonThatPressesAndSaysWhetherItIsLatched) {
+  FButtons[0]->setAccessibleName(QStringLiteral("Stop"));
+  FButtons[1]->SetCaption(QStringLiteral("&Start"));  // no accessible name: the caption, without its marker
+  auto* plain = new TPictureButton(&FParent);
+  plain->setAccessibleName(QStringLiteral("Reset"));
+  int plainClicks = 0;
+  plain->OnClick = [&plainClicks](QObject*) { ++plainClicks; };
+  FParent.show();
+  struct TCase {
+    QWidget* Key;
+    const char* Name;
+    bool Checkable;
+    bool Checked;
+  };
+  const TCase cases[] = {
+      {FButtons[0], "Stop", true, true}, {FButtons[1], "Start", true, false}, {plain, "Reset", false, false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(c.Key);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::Button);
+    EXPECT_EQ(face->text(QAccessible::Name), QString::fromLatin1(c.Name));
+    ASSERT_NE(face->actionInterface(), nullptr);
+    EXPECT_TRUE(face->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    EXPECT_EQ(face->state().checkable, c.Checkable);
+    EXPECT_EQ(face->state().checked, c.Checked);
+  }
+  QAccessible::queryAccessibleInterface(FButtons[1])
+      ->actionInterface()
+      ->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(DownStates(), (std::array<bool, 3>{false, true, false}));
+  EXPECT_EQ(FClicks[1], 1);
+  EXPECT_TRUE(QAccessible::queryAccessibleInterface(FButtons[1])->state().checked);
+  EXPECT_FALSE(QAccessible::queryAccessibleInterface(FButtons[0])->state().checked);
+  QAccessible::queryAccessibleInterface(plain)->actionInterface()->doAction(
+      QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(plainClicks, 1);
+  EXPECT_FALSE(plain->Down());
+  // A click area reads and presses as a button too.
+  auto* area = new TClickArea(&FParent);
+  area->setAccessibleName(QStringLiteral("Timer mode"));
+  int areaClicks = 0;
+  area->OnClick = [&areaClicks](QObject*) { ++areaClicks; };
+  QAccessibleInterface* areaFace = QAccessible::queryAccessibleInterface(area);
+  EXPECT_EQ(areaFace->role(), QAccessible::Button);
+  EXPECT_EQ(areaFace->text(QAccessible::Name), QStringLiteral("Timer mode"));
+  EXPECT_FALSE(areaFace->state().checkable);
+  areaFace->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(areaClicks, 1);
 }
 
 TEST_F(PictureButtonGroupTest, AllowAllUpIsPassedOnAndLetsTheLatchedOneGo) {

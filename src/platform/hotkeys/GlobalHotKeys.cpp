@@ -32,10 +32,11 @@ std::unique_ptr<TGlobalHotKeys> NewGlobalHotKeys() {
   }
   const QString platform = QGuiApplication::platformName();
   if (platform != QLatin1String(GlobalHotKeysPlatform())) {
-    return NewNoGlobalHotKeys("the windows are on \"" + platform.toStdString() + "\", the hot keys need \"" +
-                              GlobalHotKeysPlatform() + "\"");
+    return WithDesktopShortcuts(NewNoGlobalHotKeys("the windows are on \"" + platform.toStdString() +
+                                                   "\", the hot keys need \"" + GlobalHotKeysPlatform() +
+                                                   "\""));
   }
-  return CreateGlobalHotKeys();
+  return WithDesktopShortcuts(CreateGlobalHotKeys());
 }
 
 void SetGlobalHotKeysFactory(TGlobalHotKeysFactory Factory) {

@@ -39,6 +39,11 @@ class TGlobalHotKeys {
   // a combination it has fails because another program holds it.
   virtual bool HasKey(const THotKeyCombination& /*Combination*/) const { return true; }
 
+  // Names the key reserved under Number ("Ctrl+KP8") and says in a few words what it does, for a desktop
+  // that lists a program's shortcuts to its user and lets them choose the triggers; called before Register.
+  // Backends that grab keys themselves have no use for it.
+  virtual void Describe(int /*Number*/, const std::string& /*Name*/, const std::string& /*Description*/) {}
+
   THotKeyEvent OnHotKey;
   THotKeyEvent OnHotKeyRepeat;
 };
@@ -47,12 +52,17 @@ class TGlobalHotKeys {
 // it (QGuiApplication::platformName()).
 std::unique_ptr<TGlobalHotKeys> CreateGlobalHotKeys();
 const char* GlobalHotKeysPlatform();
+// On a desktop that serves shortcuts for programs itself (the global-shortcuts portal of a Wayland
+// session), a layer that has the desktop serve the keys and leaves them to WindowSystemKeys until it does,
+// and whenever it cannot; elsewhere WindowSystemKeys itself. Chosen by the build like CreateGlobalHotKeys.
+std::unique_ptr<TGlobalHotKeys> WithDesktopShortcuts(std::unique_ptr<TGlobalHotKeys> WindowSystemKeys);
 // A backend that reserves nothing, for window systems without system-wide keys; keys pressed by other
 // means are dispatched as usual.
 std::unique_ptr<TGlobalHotKeys> NewNoGlobalHotKeys(std::string Reason);
 
 // What the program uses: the system's backend, or the one a test put in its place. When the windows are on
-// another window system than the backend serves (Wayland, offscreen), one that reserves nothing.
+// another window system than the backend serves (Wayland, offscreen), one that reserves nothing; either
+// with the desktop's shortcuts over it where the desktop has them (WithDesktopShortcuts).
 using TGlobalHotKeysFactory = std::function<std::unique_ptr<TGlobalHotKeys>()>;
 std::unique_ptr<TGlobalHotKeys> NewGlobalHotKeys();
 // Replaces the backend for the windows created afterwards; an empty factory brings the system's back.

@@ -15,11 +15,8 @@ class TGlobalHotKeysWin32 final : public TGlobalHotKeys {
   TGlobalHotKeysWin32() : FWindow([this](int Number) { Deliver(Number); }) {}
 
   bool Register(int Number, const THotKeyCombination& Combination) override {
-    const uint32_t virtualKey = Win32KeyCodes::VirtualKey(Combination);
-    if (Number <= 0 || Number > Win32HotKeys::kLastId || virtualKey == 0) {
-      return false;
-    }
-    return FWindow.Register(Number, Win32KeyCodes::ModifierFlags(Combination), virtualKey);
+    return FWindow.Register(Number, Win32KeyCodes::ModifierFlags(Combination),
+                            Win32KeyCodes::VirtualKey(Combination));
   }
 
   void Unregister(int Number) override { FWindow.Unregister(Number); }

@@ -9,7 +9,7 @@ struct THotKeyCombination;
 namespace Win32KeyCodes {
 
 // The virtual-key code of the combination's key; 0 for a key without one here. A keypad digit is its
-// VK_NUMPAD code, which Windows gives the key with NumLock on and off alike.
+// VK_NUMPAD code, which the key sends with NumLock on (THotKeyWindow also finds it with NumLock off).
 uint32_t VirtualKey(const THotKeyCombination& Combination);
 
 // The MOD_ flags of the combination's modifiers (the keypad modifier chooses the key and has none).
