@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors, and runs every test through CTest twice:
 # in a normal build and in an AddressSanitizer + UndefinedBehaviorSanitizer build. The Windows build is
-# checked on the way (scripts/windows-check.sh: mingw-w64, and the hot keys under Wine), and the settings
-# reader is fuzzed for a minute.
+# checked on the way (scripts/windows-check.sh: mingw-w64, and the hot keys under Wine), the settings
+# reader is fuzzed for a minute and the path from an OSC datagram to a command for half a minute.
 # Last, the Debian package is built and checked (scripts/package-check.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -20,6 +20,8 @@ scripts/windows-check.sh build-test-windows || { echo "the Windows check failed"
 
 echo "== settings reader fuzzing (60 s)"
 scripts/fuzz-settings.sh 60 || { echo "the settings reader fuzzer found a fault"; status=1; }
+echo "== OSC datagram to command fuzzing (30 s)"
+scripts/fuzz-osc.sh 30 || { echo "the OSC request fuzzer found a fault"; status=1; }
 
 for variant in normal sanitize; do
   dir=build-test-$variant

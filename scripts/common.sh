@@ -7,6 +7,7 @@ TAVENDRY_PACKAGES=(
   qt6-svg-dev
   qt6-httpserver-dev qt6-websockets-dev
   libxcb1-dev libxcb-keysyms1-dev libxcb-xkb-dev
+  liblo-dev
   libgtest-dev libgmock-dev
   fonts-dseg fonts-ipafont-gothic fonts-liberation2
   xvfb xauth xdotool x11-utils imagemagick
@@ -30,6 +31,8 @@ TAVENDRY_TEST_PACKAGES+=(wine64)
 TAVENDRY_TEST_PACKAGES+=(weston xwayland dbus python3-dbus python3-gi qt6-wayland)
 # The stage display's tests drive a real browser.
 TAVENDRY_TEST_PACKAGES+=(chromium chromium-driver python3-selenium)
+# oscsend and oscdump talk to the clock's OSC endpoint as a script or a surface would.
+TAVENDRY_TEST_PACKAGES+=(liblo-tools)
 
 # Installs the packages of TAVENDRY_PACKAGES, and those named as arguments, that are not installed yet;
 # silent when none is missing.

@@ -21,6 +21,7 @@
 #include "remote/RemoteControl.h"
 #include "remote/RemoteServer.h"
 #include "remote/WindowSystem.h"
+#include "remote/osc/OscEndpoint.h"
 #include "remote/web/WebServer.h"
 #include "widgets/ErrorBox.h"
 
@@ -100,5 +101,8 @@ int main(int argc, char* argv[]) {
   // The stage display, only when the settings give it a port.
   const std::unique_ptr<TWebServer> webServer =
       StartWebServer(TIniFile(SettingsFilePath()), clock.Model(), remoteControl);
+  // Control surfaces over OSC, when the settings file turns them on.
+  const std::unique_ptr<TOscEndpoint> osc =
+      StartOscEndpoint(remoteControl, clock.Model(), TIniFile(SettingsFilePath()));
   return QApplication::exec();
 }

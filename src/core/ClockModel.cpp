@@ -1,5 +1,6 @@
 #include "core/ClockModel.h"
 
+#include "core/Finally.h"
 #include "core/TimeText.h"
 
 template <class T>
@@ -122,6 +123,8 @@ void TClockModel::SetRemainingMode(TRemainingMode Mode) {
 }
 
 void TClockModel::ShowSecond(int Hour, int Minute, int Second) {
+  // Announced once the second's state is in place, so that what rides on it reads this second's values.
+  const TFinally announce([this] { emit SecondShown(); });
   if (FRemainingMode == TRemainingMode::Off) {
     Set(FRemainingText, QString(), TClockField::RemainingText);
     return;

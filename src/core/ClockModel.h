@@ -100,6 +100,9 @@ class TClockModel final : public QObject {
   void Changed(TClockFields Fields);
   // The countdown went below zero.
   void CountdownEnded();
+  // The clock tick reached a new second (ShowSecond): once a second, whether or not anything changed,
+  // for periodic work that rides on the tick that runs anyway instead of a timer of its own.
+  void SecondShown();
 
  private:
   template <class T>

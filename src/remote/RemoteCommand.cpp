@@ -8,46 +8,41 @@
 
 namespace {
 
-enum class TArgument { None, KeyName, RemainingMode, Time };
-
 struct TCommandSpec {
   const char* Name;
   TRemoteVerb Verb;
-  TArgument Argument;
+  TRemoteArgument Argument;
   const char* Help;
 };
 
 constexpr std::array<TCommandSpec, 14> kCommands{{
-    {"key", TRemoteVerb::Key, TArgument::KeyName,
+    {"key", TRemoteVerb::Key, TRemoteArgument::KeyName,
      "key NAME         the hot key NAME as if pressed, in the present context: F1 to F6,\n"
      "                   Ctrl+KP0 to Ctrl+KP9, Ctrl+Left, Ctrl+Right"},
-    {"clock", TRemoteVerb::Clock, TArgument::None, "clock            to clock mode"},
-    {"timer", TRemoteVerb::Timer, TArgument::None, "timer            to timer mode"},
-    {"start", TRemoteVerb::Start, TArgument::None, "start            starts the timer"},
-    {"stop", TRemoteVerb::Stop, TArgument::None, "stop             stops the timer"},
-    {"reset", TRemoteVerb::Reset, TArgument::None, "reset            sets the timer to 00:00:00"},
-    {"up", TRemoteVerb::Up, TArgument::None, "up               the timer counts up"},
-    {"down", TRemoteVerb::Down, TArgument::None, "down             the timer counts down"},
-    {"standby", TRemoteVerb::Standby, TArgument::None, "standby          the stand-by key"},
-    {"remaining", TRemoteVerb::Remaining, TArgument::RemainingMode,
+    {"clock", TRemoteVerb::Clock, TRemoteArgument::None, "clock            to clock mode"},
+    {"timer", TRemoteVerb::Timer, TRemoteArgument::None, "timer            to timer mode"},
+    {"start", TRemoteVerb::Start, TRemoteArgument::None, "start            starts the timer"},
+    {"stop", TRemoteVerb::Stop, TRemoteArgument::None, "stop             stops the timer"},
+    {"reset", TRemoteVerb::Reset, TRemoteArgument::None, "reset            sets the timer to 00:00:00"},
+    {"up", TRemoteVerb::Up, TRemoteArgument::None, "up               the timer counts up"},
+    {"down", TRemoteVerb::Down, TRemoteArgument::None, "down             the timer counts down"},
+    {"standby", TRemoteVerb::Standby, TRemoteArgument::None, "standby          the stand-by key"},
+    {"remaining", TRemoteVerb::Remaining, TRemoteArgument::RemainingMode,
      "remaining MODE   the time left to the target: off, hms or seconds"},
-    {"timer-set", TRemoteVerb::TimerSet, TArgument::Time, "timer-set TIME   sets the timer to HH:MM:SS"},
-    {"target-set", TRemoteVerb::TargetSet, TArgument::Time,
+    {"timer-set", TRemoteVerb::TimerSet, TRemoteArgument::Time,
+     "timer-set TIME   sets the timer to HH:MM:SS"},
+    {"target-set", TRemoteVerb::TargetSet, TRemoteArgument::Time,
      "target-set TIME  sets the target time to HH:MM:SS"},
-    {"status", TRemoteVerb::Status, TArgument::None,
+    {"status", TRemoteVerb::Status, TRemoteArgument::None,
      "status           prints the clock's state as key=value lines"},
-    {"raise", TRemoteVerb::Raise, TArgument::None,
+    {"raise", TRemoteVerb::Raise, TRemoteArgument::None,
      "raise            brings the clock's windows to the front"},
 }};
 
 constexpr std::array<const char*, 3> kRemainingModes{"off", "hms", "seconds"};
 
 QString CommandNames() {
-  QStringList names;
-  for (const TCommandSpec& entry : kCommands) {
-    names << QString::fromLatin1(entry.Name);
-  }
-  return names.join(QStringLiteral(", "));
+  return RemoteCommandNames().join(QStringLiteral(", "));
 }
 
 TRemoteParse Fail(const QString& Message) {
@@ -91,7 +86,7 @@ TRemoteParse ParseRemoteCommand(const QString& Line) {
   if (entry == nullptr) {
     return Fail(QStringLiteral("unknown command '%1' (commands: %2)").arg(words[0], CommandNames()));
   }
-  const bool wantsArgument = entry->Argument != TArgument::None;
+  const bool wantsArgument = entry->Argument != TRemoteArgument::None;
   if (!wantsArgument && words.size() > 1) {
     return Fail(QStringLiteral("%1 takes no argument").arg(name));
   }
@@ -104,9 +99,9 @@ TRemoteParse ParseRemoteCommand(const QString& Line) {
   TRemoteCommand command;
   command.Verb = entry->Verb;
   switch (entry->Argument) {
-    case TArgument::None:
+    case TRemoteArgument::None:
       break;
-    case TArgument::KeyName:
+    case TRemoteArgument::KeyName:
       for (int index = 1; index <= kHotKeyCount; ++index) {
         if (words[1].compare(QLatin1String(HotKeyName(index)), Qt::CaseInsensitive) == 0) {
           command.Key = index;
@@ -118,7 +113,7 @@ TRemoteParse ParseRemoteCommand(const QString& Line) {
                         .arg(words[1]));
       }
       break;
-    case TArgument::RemainingMode: {
+    case TRemoteArgument::RemainingMode: {
       const QString mode = words[1].toLower();
       command.RemMode = -1;
       for (size_t i = 0; i < kRemainingModes.size(); ++i) {
@@ -131,13 +126,30 @@ TRemoteParse ParseRemoteCommand(const QString& Line) {
       }
       break;
     }
-    case TArgument::Time:
+    case TRemoteArgument::Time:
       if (const std::optional<QString> error = ReadTime(words[1], command)) {
         return Fail(*error);
       }
       break;
   }
   return {command, {}};
+}
+
+std::optional<TRemoteArgument> RemoteCommandArgument(const QString& Name) {
+  for (const TCommandSpec& entry : kCommands) {
+    if (Name == QLatin1String(entry.Name)) {
+      return entry.Argument;
+    }
+  }
+  return std::nullopt;
+}
+
+QStringList RemoteCommandNames() {
+  QStringList names;
+  for (const TCommandSpec& entry : kCommands) {
+    names << QString::fromLatin1(entry.Name);
+  }
+  return names;
 }
 
 QString RemoteCommandHelp() {

@@ -43,6 +43,14 @@ struct TRemoteParse {
 };
 TRemoteParse ParseRemoteCommand(const QString& Line);
 
+// What follows a command's name: nothing, a hot key's name, a remaining display or a time.
+enum class TRemoteArgument { None, KeyName, RemainingMode, Time };
+// The argument the command of that name (as the table spells it, lower case) takes; none for a name
+// that is no command.
+std::optional<TRemoteArgument> RemoteCommandArgument(const QString& Name);
+// The commands' names in the table's order, for transports that name them in their own way.
+QStringList RemoteCommandNames();
+
 // The commands, one line each, for the command line's help.
 QString RemoteCommandHelp();
 

@@ -128,7 +128,7 @@ TEST(IniFileTest, TheReadmeExamplesReadAsWritten) {
         section = line.substr(1, line.find(']') - 1);
       } else if (const auto equals = line.find('='); equals != std::string::npos && !line.starts_with(';')) {
         const std::string key = line.substr(0, equals);
-        if (key == "Listen" || key == "Allow" || key == "Token") {
+        if (key == "Listen" || key == "Allow" || key == "Token" || key == "Feedback") {
           EXPECT_FALSE(ini.TryReadString(section, key).value_or("").empty()) << line;
         } else {
           EXPECT_TRUE(ini.TryReadInteger(section, key).has_value()) << line;
