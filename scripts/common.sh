@@ -6,7 +6,7 @@ TAVENDRY_PACKAGES=(
   qt6-base-dev libgl-dev portaudio19-dev
   qt6-svg-dev
   qt6-httpserver-dev qt6-websockets-dev
-  libxcb1-dev libxcb-keysyms1-dev
+  libxcb1-dev libxcb-keysyms1-dev libxcb-xkb-dev
   liblo-dev
   libgtest-dev libgmock-dev
   fonts-dseg fonts-ipafont-gothic fonts-liberation2

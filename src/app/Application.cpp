@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include <chrono>
+
 #include "calculator/CalculatorWindow.h"
 #include "clock/ClockWindow.h"
 #include "control/ClockOperations.h"
@@ -36,11 +38,15 @@ TApplication::TApplication()
       FTimeSync->Poll();
     }
   });
+  // Hot keys that could not be had are tried again now and then, on the same tick.
+  FRetryHotKeys = QObject::connect(FModel.get(), &TClockModel::SecondShown, FModel.get(),
+                                   [this] { FHotKeys->Retry(std::chrono::steady_clock::now()); });
 }
 
 // The hot keys go first, so that no key reaches a window on its way out; the windows in the reverse order
 // of their making.
 TApplication::~TApplication() {
+  QObject::disconnect(FRetryHotKeys);
   FTimeSync.reset();
   FHotKeys.reset();
   FOperations.reset();

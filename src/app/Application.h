@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QObject>
+
 #include <memory>
 
 class QWidget;
@@ -48,6 +50,7 @@ class TApplication {
   std::unique_ptr<TClockOperations> FOperations;
   std::unique_ptr<THotKeyDispatcher> FHotKeys;
   std::unique_ptr<TTimeSyncWatch> FTimeSync;
+  QMetaObject::Connection FRetryHotKeys;
   static constexpr int kSyncPollSeconds = 5;
   int FSecondsToSyncPoll = 0;  // the first second polls
 };

@@ -3,7 +3,9 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "core/ClockModel.h"
 #include "timer/SVATimer.h"

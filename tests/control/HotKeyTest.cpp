@@ -4,8 +4,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <set>
 #include <utility>
@@ -14,6 +16,7 @@
 #include "FakeGlobalHotKeys.h"
 #include "FakeLocalClock.h"
 #include "QtPrinters.h"
+#include "control/HotKeyDispatcher.h"
 #include "control/HotKeyList.h"
 #include "core/ActionGuard.h"
 #include "timeentry/TimeKeypad.h"
@@ -236,6 +239,89 @@ TEST_F(HotKeyTest, FailingActionIsReportedOnceAndTheKeysGoOn) {
   EXPECT_EQ(Model().Context(), TInputContext::ClockMode);
 }
 
+// A held key's repeats: a mode's operation runs once per press; inside a tool the repeats press the tool's
+// keys, but not those of the key whose press opened the tool, until that key is pressed anew.
+TEST_F(HotKeyTest, RepeatsOfTheKeyThatOpenedTheEditorTypeNothingUntilItIsPressedAnew) {
+  TFakeGlobalHotKeys* keys = TFakeGlobalHotKeys::Current();
+  keys->Repeat(Qt::Key_F2);
+  EXPECT_EQ(Model().Context(), TInputContext::ClockMode) << "a repeat ran an operation";
+  F(2);
+  SetTimer(0);
+  QStringList seen;
+  InEditor([&] {
+    for (int i = 0; i < 3; ++i) {
+      keys->Repeat(Qt::Key_5, kCtrlKeypad);  // Ctrl+keypad 5 is still held
+    }
+    seen << Editor().DisplayText();  // 00:00:00
+    CtrlKeypad(1);
+    keys->Repeat(Qt::Key_1, kCtrlKeypad);
+    seen << Editor().DisplayText();  // 00:00:11
+    CtrlKeypad(5);                   // pressed anew: a digit, and so are its repeats
+    keys->Repeat(Qt::Key_5, kCtrlKeypad);
+    seen << Editor().DisplayText();  // 00:11:55
+    F(6);
+  });
+  CtrlKeypad(5);
+  EXPECT_EQ(seen, (QStringList{"00:00:00", "00:00:11", "00:11:55"}));
+  EXPECT_EQ(Model().Context(), TInputContext::TimerMode);
+  EXPECT_EQ(LabelText(Clock(), "TimerHms"), QStringLiteral("00:11:55."));
+  // The key that opened the editor, still held once it closed, does not open it again (should it, the
+  // editor is closed as a failure).
+  WhileEditorOpen([] {});
+  keys->Repeat(Qt::Key_5, kCtrlKeypad);
+  EXPECT_FALSE(Editor().isVisible());
+  EXPECT_EQ(Model().Context(), TInputContext::TimerMode);
+  EXPECT_TRUE(FErrors.isEmpty());
+}
+
+// What the keys that could not be had are said to be: held by another program, or missing from the
+// keyboard; once they can be had, a tick at least ten seconds after the last try takes them and says so.
+TEST_F(HotKeyTest, KeysThatCouldNotBeHadAreNamedAndTakenOnceFree) {
+  SetGlobalHotKeysFactory([] {
+    auto keys = std::make_unique<TFakeGlobalHotKeys>();
+    keys->Take(Qt::Key_F3);
+    keys->Remove(Qt::Key_F4);
+    return keys;
+  });
+  testing::internal::CaptureStderr();
+  const auto started = std::chrono::steady_clock::now();
+  Restart({});
+  SetGlobalHotKeysFactory([] { return std::make_unique<TFakeGlobalHotKeys>(); });
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_THAT(said,
+              testing::HasSubstr("another program holds these hot keys, which do not reach the clock: F3;"));
+  EXPECT_THAT(said, testing::HasSubstr("the keyboard has no key for these hot keys: F4 "));
+  TFakeGlobalHotKeys* keys = TFakeGlobalHotKeys::Current();
+  ASSERT_EQ(keys->RegisteredCount(), 16u);
+
+  keys->LetGo(Qt::Key_F3);
+  struct TTry {
+    std::chrono::seconds After;
+    size_t Registered;
+    const char* Said;
+  };
+  const TTry tries[] = {
+      {std::chrono::seconds(5), 16, ""},  // too soon after the start
+      {std::chrono::seconds(11), 17, "tavendry: the hot key F3 can be had now and reaches the clock\n"},
+      {std::chrono::seconds(15), 17, ""},  // too soon after the last try
+      {std::chrono::seconds(30), 17, ""},  // F4 is still missing, and nothing is said again
+  };
+  for (const TTry& t : tries) {
+    testing::internal::CaptureStderr();
+    App().HotKeys().Retry(started + t.After);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), t.Said) << t.After.count();
+    EXPECT_EQ(keys->RegisteredCount(), t.Registered) << t.After.count();
+  }
+  F(2);
+  InEditor([] {
+    F(3);  // the editor's clear key
+    F(6);
+  });
+  SetTimer(5000);
+  CtrlKeypad(5);
+  EXPECT_EQ(Model().TimerMs(), 0);
+}
+
 // The hot keys with the real error box in place of the recorder.
 class ErrorBoxTest : public HotKeyTest {
  protected:
@@ -250,8 +336,8 @@ class ErrorBoxTest : public HotKeyTest {
     }
     return boxes;
   }
-  // Queues Presses presses of a failing key, each its own call as the backends deliver a held key's
-  // repeats, then a look at the boxes shown, which closes them; runs until that look is done.
+  // Queues Presses presses of a failing key, each its own call as the backends deliver presses made in
+  // quick succession, then a look at the boxes shown, which closes them; runs until that look is done.
   struct TBurst {
     qsizetype Boxes = -1;
     QString Note;
@@ -278,12 +364,12 @@ class ErrorBoxTest : public HotKeyTest {
   }
 };
 
-TEST_F(ErrorBoxTest, HeldFailingKeyShowsOneBoxThatCountsTheRepeats) {
+TEST_F(ErrorBoxTest, FailingKeyPressedAgainAndAgainShowsOneBoxThatCountsTheFailures) {
   F(2);
   Operations().Run(TOperation::SetTimer, {QStringLiteral("100:40:39"), 0});
-  const TBurst held = Burst(25);
-  EXPECT_EQ(held.Boxes, 1);
-  EXPECT_EQ(held.Note, QStringLiteral("24 more failures while this message was shown."));
+  const TBurst burst = Burst(25);
+  EXPECT_EQ(burst.Boxes, 1);
+  EXPECT_EQ(burst.Note, QStringLiteral("24 more failures while this message was shown."));
   QTest::qWait(10);
   EXPECT_TRUE(ShownBoxes().isEmpty());
   // Once the box is closed, the next failure has a box of its own again, and the keys go on.

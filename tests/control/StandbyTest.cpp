@@ -121,6 +121,22 @@ TEST_F(StandbyTest, FailingCaptureIsShownOnceAndLeavesTheTimerStoppedInStandby) 
   }
 }
 
+// A held stand-by key tries the device once per press, not at each of its repeats.
+TEST_F(StandbyTest, HeldStandbyKeyTriesTheDeviceOncePerPress) {
+  Recreate("[Main]\nInputDevNo=7\n");
+  WaveIn().Failure = "Audio input device 7 cannot be opened.";
+  ClickOnPanel("TimerModeTab");
+  CtrlKeypad(7);
+  for (int i = 0; i < 20; ++i) {
+    TFakeGlobalHotKeys::Current()->Repeat(Qt::Key_7, Qt::ControlModifier | Qt::KeypadModifier);
+  }
+  EXPECT_EQ(WaveIn().Starts, 1);
+  EXPECT_EQ(FErrors.size(), 1);
+  CtrlKeypad(7);
+  EXPECT_EQ(WaveIn().Starts, 2);
+  EXPECT_TRUE(Model().Standby());
+}
+
 TEST_F(StandbyTest, MeterShowsTheCapturedLevelOnlyOnTheTimerPanel) {
   ClickOnPanel("TimerModeTab");
   ClickOnPanel("StandbyKey");

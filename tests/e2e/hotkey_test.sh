@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The real program with real key events (xdotool): F2 and Ctrl+keypad 5 open the time editor, Ctrl+keypad
 # digits type into it and F6 closes it; the same with NumLock off; keys held by other X clients (wholly, or
-# in one modifier state only) do not stop the other keys and leave no partial grab behind; when the
+# in one modifier state only) do not stop the other keys and leave no partial grab behind, and a key the
+# keyboard lacks is said to be missing; a held key's repeats type nothing into the editor it opened; once
+# the other client lets go and the keyboard has the key again, both are taken within seconds; when the
 # program has ended through its main window's close box (exit code 0), its keys are free again.
 # usage: hotkey_test.sh TAVENDRY XGRAB XCLOSE   (run under scripts/with-xvfb.sh)
 set -euo pipefail
@@ -27,12 +29,17 @@ hold() {  # hold KEYSYM MASK NAME
   return 1
 }
 hold 0xFFC0 any f3 || fail "the other client could not hold F3"
+f3_holder=$!
 hold 0xFFC1 16 f4 || fail "the other client could not hold F4 with NumLock"
+# The keyboard has no F5 (key code 71).
+xmodmap -e 'keycode 71 ='
 
 "$tavendry" 2>"$work/stderr.log" &
 pid=$!
 timeout 20 xdotool search --sync --onlyvisible --name '^Tavendry$' >/dev/null || fail "no main window"
 sleep 0.5
+grep -q 'another program holds these hot keys, which do not reach the clock: F3, F4; the keyboard has no key for these hot keys: F5 (' \
+  "$work/stderr.log" || fail "the keys not had are not told apart: $(cat "$work/stderr.log")"
 
 xdotool key F2
 sleep 0.3
@@ -65,6 +72,30 @@ xdotool key F1
 sleep 0.3
 shot clock_mode
 differs set_numlock_off clock_mode || fail "F1 did not switch back to clock mode"
+
+# Ctrl+keypad 5 held for two seconds opens the target's editor once; its repeats type nothing there.
+target() { "$tavendry" --send status | sed -n 's/^target_ms=//p'; }
+target_before=$(target)
+set_numlock on || fail "NumLock did not come on"
+xdotool keydown ctrl+KP_5
+sleep 2
+xdotool keyup ctrl+KP_5
+wait_editor yes || fail "the held Ctrl+keypad 5 did not open the time editor"
+xdotool key F6
+wait_editor no || fail "F6 did not close the time editor"
+[ "$(target)" = "$target_before" ] || fail "the held key's repeats typed into the editor: target $(target) ms"
+
+# The other client lets go of F3 and the keyboard has F5 again: the keys are taken at the next try.
+kill "$f3_holder"
+xmodmap -e 'keycode 71 = F5'
+for _ in $(seq 1 150); do
+  [ "$(grep -c 'can be had now and reaches the clock' "$work/stderr.log")" = 2 ] && break
+  sleep 0.1
+done
+grep -q 'the hot key F3 can be had now' "$work/stderr.log" || fail "F3 was not taken once free"
+grep -q 'the hot key F5 can be had now' "$work/stderr.log" || fail "F5 was not taken once on the keyboard"
+"$xgrab" try 0xFFC0 0 && fail "F3 is said to be taken but is free"
+"$xgrab" try 0xFFC2 0 && fail "F5 is said to be taken but is free"
 
 "$xclose" Tavendry || fail "could not ask the main window to close"
 timeout 20 tail --pid="$pid" -f /dev/null || fail "still running after its main window was closed"

@@ -56,7 +56,11 @@ wait_delivered() {
 start=$(date +%s)
 sent=0
 for burst in $(seq 1 "$bursts"); do
-  sent=$((sent + $("$xstorm" "$presses" $((seed * 1000 + burst))))) || fail "xstorm failed"
+  # A storm tool that fails (a key missing from the keyboard map as it starts) ends the test here, rather
+  # than cutting the storm short unseen.
+  count=$("$xstorm" "$presses" $((seed * 1000 + burst)) 2>"$work/xstorm.err") ||
+    fail "xstorm failed in burst $burst: $(cat "$work/xstorm.err")"
+  sent=$((sent + count))
   wait_delivered "$sent"
   # Between bursts, whatever is open: the timer's display shows its value.
   [ "$(field matches "$state")" = 1 ] ||

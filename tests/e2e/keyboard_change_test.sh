@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The keyboard changes under the running program, and the hot keys follow: NumLock moved to another
-# modifier (xmodmap), F2 moved to another key (xmodmap), then another layout (setxkbmap). After each change
-# the keys work with their new codes and lock masks, and the codes and masks they had are free again.
+# modifier (xmodmap), F2 moved to another key (xmodmap), two pairs of our own keys swapped and restored
+# (xmodmap), then another layout (setxkbmap). After each change the keys work with their new codes and lock
+# masks, and the codes and masks they had are free again.
 # usage: keyboard_change_test.sh TAVENDRY XGRAB   (run under scripts/with-xvfb.sh)
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -70,6 +71,35 @@ xmodmap -e 'keycode 68 = F12' -e 'keycode 96 = F2'
 wait_held 0xFFBF 0 || fail "F2 is not grabbed on its new key"
 mode_round "F2 on another key"
 "$xgrab" try 0xFFC9 0 || fail "F2's old key (now F12) is still grabbed"
+
+# Two of our keys swap places, F1 with F2 (key codes 67 and 68), and so do keypad 5 and keypad 8 (84 and
+# 80), with F2 and F12 back on their keys first: at once every key works on its new code, and again once
+# the map is restored. The keypad keys are checked in the target's editor: it opens on Ctrl+keypad 5, F3
+# clears it, Ctrl+keypad 8 and 5 type 85 seconds.
+target_round() {  # target_round WHEN
+  xdotool key ctrl+KP_5
+  wait_editor yes || fail "Ctrl+keypad 5 did not open the time editor ($1)"
+  xdotool key F3 ctrl+KP_8 ctrl+KP_5 F6
+  wait_editor no || fail "F6 did not close the time editor ($1)"
+  "$tavendry" --send status | grep -qx 'target_ms=85000' ||
+    fail "the target is not the 85 s typed with keypad 8 and 5 ($1): $("$tavendry" --send status | tr '\n' ' ')"
+  "$tavendry" --send target-set 00:00:00 >/dev/null
+}
+xmodmap -e 'keycode 68 = F2' -e 'keycode 96 = F12'
+for mapping in swapped restored; do
+  if [ $mapping = swapped ]; then
+    xmodmap -e 'keycode 67 = F2' -e 'keycode 68 = F1' -e 'keycode 84 = KP_Up KP_8' -e 'keycode 80 = KP_Begin KP_5'
+  else
+    xmodmap -e 'keycode 67 = F1' -e 'keycode 68 = F2' -e 'keycode 80 = KP_Up KP_8' -e 'keycode 84 = KP_Begin KP_5'
+  fi
+  sleep 0.3  # the program reads of the change
+  mode_round "F1 and F2 $mapping"
+  target_round "keypad 5 and 8 $mapping"
+  for key in "0xFFBE 0" "0xFFBF 0" "0xFFB5 4" "0xFFB8 4"; do  # F1, F2, Ctrl+keypad 5 and 8
+    # shellcheck disable=SC2086
+    "$xgrab" try $key && fail "key $key is not grabbed ($mapping)"
+  done
+done
 
 # Another layout: a whole new keyboard map, NumLock back on mod2, F2 back on its key.
 setxkbmap -layout de

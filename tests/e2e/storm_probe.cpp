@@ -7,9 +7,9 @@
 //   boxes       the texts of the open message boxes, joined by " | "
 //   closeboxes  closes every open message box
 //   quit        closes the main window: the program ends as when its close box is clicked
-// "delivered" counts the hot keys the layer handed to the clock; "contexts" counts samples of the clock's
-// input context (0 clock mode, 1 timer mode, 2 time editor, 3 calculator) taken every 5 ms, also inside the
-// tools' modal loops.
+// "delivered" counts the presses (not the repeats) that the layer handed to the clock; "contexts" counts
+// samples of the clock's input context (0 clock mode, 1 timer mode, 2 time editor, 3 calculator) taken
+// every 5 ms, also inside the tools' modal loops.
 #include <unistd.h>
 
 #include <QApplication>
@@ -50,11 +50,17 @@ class TCountingHotKeys final : public TGlobalHotKeys {
         OnHotKey(number);
       }
     };
+    FKeys->OnHotKeyRepeat = [this](int number) {
+      if (OnHotKeyRepeat) {
+        OnHotKeyRepeat(number);
+      }
+    };
   }
   bool Register(int Number, const THotKeyCombination& Combination) override {
     return FKeys->Register(Number, Combination);
   }
   void Unregister(int Number) override { FKeys->Unregister(Number); }
+  bool HasKey(const THotKeyCombination& Combination) const override { return FKeys->HasKey(Combination); }
 
  private:
   std::unique_ptr<TGlobalHotKeys> FKeys;

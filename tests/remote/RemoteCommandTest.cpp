@@ -205,6 +205,15 @@ TEST(HotKeyReachTest, NamesTheKeysThatCannotBeHadInOneLine) {
   EXPECT_NE(none.find("no system-wide hot keys"), std::string::npos) << none;
   EXPECT_NE(none.find("--send"), std::string::npos);
   EXPECT_EQ(none.find("F1"), std::string::npos) << "no key is held by another program then";
+  // A key the keyboard lacks is not said to be another program's.
+  const std::string missing = HotKeyReachText({}, {}, {8});
+  EXPECT_NE(missing.find("the keyboard has no key for these hot keys: Ctrl+KP5"), std::string::npos)
+      << missing;
+  EXPECT_EQ(missing.find("another program"), std::string::npos) << missing;
+  const std::string both = HotKeyReachText({}, {6}, {8});
+  EXPECT_NE(both.find("holds these hot keys, which do not reach the clock: F3; the keyboard"),
+            std::string::npos)
+      << both;
 }
 
 }  // namespace

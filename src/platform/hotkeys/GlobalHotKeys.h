@@ -18,8 +18,9 @@ struct THotKeyCombination {
 // System-wide key combinations: while one is reserved, pressing it anywhere reaches this program and no
 // other. Each is reserved under a number of the caller's (the clock uses its key numbers 1 to 18); a
 // pressed combination is delivered as that number through OnHotKey, on the user-interface thread, as a
-// queued call of its own for every press (auto-repeat included), so that it also arrives while a modal
-// window runs its loop.
+// queued call of its own for every press, so that it also arrives while a modal window runs its loop.
+// Where the system tells a held key's auto-repeat from a new press, the repeats come through
+// OnHotKeyRepeat instead (nothing comes while it is unset); elsewhere every press is a new one.
 class TGlobalHotKeys {
  public:
   using THotKeyEvent = std::function<void(int Number)>;
@@ -34,6 +35,9 @@ class TGlobalHotKeys {
 
   // Why this backend reserves nothing system-wide (every Register fails); empty when it does reserve.
   virtual std::string Unavailable() const { return {}; }
+  // Whether the keyboard, as it is mapped now, has a key for the combination: a Register that fails for
+  // a combination it has fails because another program holds it.
+  virtual bool HasKey(const THotKeyCombination& /*Combination*/) const { return true; }
 
   // Names the key reserved under Number ("Ctrl+KP8") and says in a few words what it does, for a desktop
   // that lists a program's shortcuts to its user and lets them choose the triggers; called before Register.
@@ -41,6 +45,7 @@ class TGlobalHotKeys {
   virtual void Describe(int /*Number*/, const std::string& /*Name*/, const std::string& /*Description*/) {}
 
   THotKeyEvent OnHotKey;
+  THotKeyEvent OnHotKeyRepeat;
 };
 
 // The backend of this system, chosen by the build, and the window system it serves, as the toolkit names

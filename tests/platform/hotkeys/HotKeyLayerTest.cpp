@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
@@ -143,6 +144,31 @@ class TOtherClient {
       Fake(XCB_KEY_RELEASE, Keycode(held));
     }
     Sync();
+  }
+
+  // Holds a key down (the server repeats it while it is held), and lets it go.
+  void Hold(xcb_keysym_t Symbol) {
+    Fake(XCB_KEY_PRESS, Keycode(Symbol));
+    Sync();
+  }
+  void LetGo(xcb_keysym_t Symbol) {
+    Fake(XCB_KEY_RELEASE, Keycode(Symbol));
+    Sync();
+  }
+
+  // Gives a key code these symbols (NumLock off, NumLock on), as "xmodmap -e 'keycode N = A B'" does; a
+  // code without symbols is no key any more.
+  void MapKey(xcb_keycode_t Code, const std::vector<xcb_keysym_t>& Symbols) {
+    xcb_get_keyboard_mapping_reply_t* map =
+        xcb_get_keyboard_mapping_reply(FConnection, xcb_get_keyboard_mapping(FConnection, Code, 1), nullptr);
+    ASSERT_NE(map, nullptr);
+    std::vector<xcb_keysym_t> row(map->keysyms_per_keycode, XCB_NO_SYMBOL);
+    std::free(map);
+    std::copy(Symbols.begin(), Symbols.end(), row.begin());
+    xcb_change_keyboard_mapping(FConnection, 1, Code, static_cast<uint8_t>(row.size()), row.data());
+    Sync();
+    xcb_key_symbols_free(FSymbols);
+    FSymbols = xcb_key_symbols_alloc(FConnection);
   }
 
   // The modifiers in effect now, lock modifiers included.
@@ -291,6 +317,85 @@ TEST_F(X11HotKeysTest, ReleaseFreesTheKeyAndAHeldKeyLeavesNothingBehind) {
   FOther->Ungrab(XK_F4, XCB_MOD_MASK_LOCK);
   ASSERT_TRUE(FKeys->Register(10, {Qt::Key_F4, Qt::NoModifier}));
   EXPECT_THAT(Delivered([this] { FOther->Press(XK_F4); }), testing::ElementsAre(10));
+}
+
+// The keys of a keyboard mapping that swaps two pairs of our keys (F1 with F2, keypad 7 with keypad 8),
+// and the mapping restored: each key is delivered as its own number at once, and every grab is taken.
+TEST_F(X11HotKeysTest, SwappedKeysKeepTheirNumbersAndTheRestoreToo) {
+  ASSERT_TRUE(FKeys->Register(1, {Qt::Key_F1, Qt::NoModifier}));
+  ASSERT_TRUE(FKeys->Register(2, {Qt::Key_F2, Qt::NoModifier}));
+  ASSERT_TRUE(FKeys->Register(3, {Qt::Key_7, kCtrlKeypad}));
+  ASSERT_TRUE(FKeys->Register(4, {Qt::Key_8, kCtrlKeypad}));
+  const xcb_keycode_t f1 = FOther->Keycode(XK_F1);
+  const xcb_keycode_t f2 = FOther->Keycode(XK_F2);
+  const xcb_keycode_t kp7 = FOther->Keycode(XK_KP_7);
+  const xcb_keycode_t kp8 = FOther->Keycode(XK_KP_8);
+  const auto pressAll = [this] {
+    FOther->Press(XK_F1);
+    FOther->Press(XK_F2);
+    FOther->Press(XK_KP_Home, {XK_Control_L});  // keypad 7 with NumLock off
+    FOther->Press(XK_KP_Up, {XK_Control_L});    // keypad 8
+  };
+  struct TMapping {
+    const char* Name;
+    std::vector<xcb_keysym_t> OnF1, OnF2, OnKp7, OnKp8;
+  };
+  const TMapping mappings[] = {
+      {"swapped", {XK_F2}, {XK_F1}, {XK_KP_Up, XK_KP_8}, {XK_KP_Home, XK_KP_7}},
+      {"restored", {XK_F1}, {XK_F2}, {XK_KP_Home, XK_KP_7}, {XK_KP_Up, XK_KP_8}},
+  };
+  for (const TMapping& mapping : mappings) {
+    SCOPED_TRACE(mapping.Name);
+    FOther->MapKey(f1, mapping.OnF1);
+    FOther->MapKey(f2, mapping.OnF2);
+    FOther->MapKey(kp7, mapping.OnKp7);
+    FOther->MapKey(kp8, mapping.OnKp8);
+    QTest::qWait(100);  // the backend reads of the change and grabs anew
+    EXPECT_THAT(Delivered(pressAll), testing::ElementsAre(1, 2, 3, 4));
+    for (const xcb_keysym_t key : {XK_F1, XK_F2}) {
+      EXPECT_FALSE(FOther->Grab(key, 0)) << key << " is free";
+    }
+    for (const xcb_keysym_t key : {XK_KP_7, XK_KP_8}) {
+      EXPECT_FALSE(FOther->Grab(key, XCB_MOD_MASK_CONTROL)) << key << " is free";
+    }
+  }
+}
+
+// A key that the keyboard has no key for is told from one that another program holds.
+TEST_F(X11HotKeysTest, AKeyMissingFromTheMapIsNotSaidToBeHeld) {
+  ASSERT_TRUE(FOther->Grab(XK_F5, 0));
+  EXPECT_FALSE(FKeys->Register(14, {Qt::Key_F5, Qt::NoModifier}));
+  EXPECT_TRUE(FKeys->HasKey({Qt::Key_F5, Qt::NoModifier}));
+  const xcb_keycode_t f4 = FOther->Keycode(XK_F4);
+  FOther->MapKey(f4, {});
+  QTest::qWait(100);
+  EXPECT_FALSE(FKeys->HasKey({Qt::Key_F4, Qt::NoModifier}));
+  EXPECT_FALSE(FKeys->Register(10, {Qt::Key_F4, Qt::NoModifier}));
+  EXPECT_FALSE(FKeys->HasKey({Qt::Key_A, Qt::NoModifier}));  // no key of the hot keys
+  // Once the keyboard has it again, it can be had.
+  FOther->MapKey(f4, {XK_F4});
+  QTest::qWait(100);
+  EXPECT_TRUE(FKeys->HasKey({Qt::Key_F4, Qt::NoModifier}));
+  EXPECT_TRUE(FKeys->Register(10, {Qt::Key_F4, Qt::NoModifier}));
+}
+
+// A held key is delivered once as a press; the server's repeats of it come as repeats, until it is let go
+// and pressed anew.
+TEST_F(X11HotKeysTest, AHeldKeysRepeatsAreToldFromNewPresses) {
+  ASSERT_TRUE(FKeys->Register(8, {Qt::Key_5, kCtrlKeypad}));
+  std::vector<int> repeats;
+  FKeys->OnHotKeyRepeat = [&](int Number) { repeats.push_back(Number); };
+  EXPECT_THAT(Delivered([&] {
+                FOther->Hold(XK_Control_L);
+                FOther->Hold(XK_KP_Begin);
+                // The server starts repeating after its delay (660 ms by default), then repeats every 40 ms.
+                EXPECT_TRUE(QTest::qWaitFor([&] { return repeats.size() >= 3; }, 5000));
+                FOther->LetGo(XK_KP_Begin);
+                FOther->LetGo(XK_Control_L);
+                FOther->Press(XK_KP_Begin, {XK_Control_L});
+              }),
+              testing::ElementsAre(8, 8));
+  EXPECT_THAT(repeats, testing::Each(8));
 }
 
 // How often the event loop wakes up while it runs for Ms milliseconds.

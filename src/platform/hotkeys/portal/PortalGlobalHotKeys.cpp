@@ -86,6 +86,11 @@ class TPortalGlobalHotKeys final : public TGlobalHotKeys, private TPortalBinding
         OnHotKey(number);
       }
     };
+    FFallback->OnHotKeyRepeat = [this](int number) {
+      if (OnHotKeyRepeat) {
+        OnHotKeyRepeat(number);
+      }
+    };
   }
 
   ~TPortalGlobalHotKeys() override {

@@ -1,16 +1,22 @@
 // Hot keys on X11: passive key grabs on the root window, through a connection of our own so that the
 // toolkit's event handling stays out of it. A key press is delivered as the number reserved for its key
-// code and modifiers. When the keyboard mapping or the modifier map changes (another layout, NumLock moved
-// to another modifier), every key is grabbed anew for its new code and lock masks. When the connection
-// breaks, the layer stops listening and says once that the hot keys are gone.
+// code and modifiers; the repeats of a held key are told from new presses by the keyboard extension's
+// detectable auto-repeat (no release between them). When the keyboard mapping or the modifier map changes
+// (another layout, NumLock moved to another modifier), every key is grabbed anew for its new code and lock
+// masks. When the connection breaks, the layer stops listening and says once that the hot keys are gone.
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
+// WORKAROUND: the keyboard extension's header names a structure member "explicit", a C++ keyword.
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
 
 #include <QMetaObject>
 #include <QObject>
 #include <QSocketNotifier>
 
 #include <algorithm>
+#include <bitset>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -19,6 +25,7 @@
 #include <vector>
 
 #include "platform/hotkeys/GlobalHotKeys.h"
+#include "platform/hotkeys/HotKeyPressQueue.h"
 #include "platform/hotkeys/x11/X11KeySyms.h"
 
 namespace {
@@ -52,13 +59,51 @@ uint16_t X11Modifiers(Qt::KeyboardModifiers Modifiers) {
   return mask;
 }
 
+// Asks the server to send a held key's repeats as presses without the release between them, so that a
+// repeat is a press of a key that is already down. A client of the keyboard extension is told of keyboard
+// changes by that extension's events only, so that those are chosen too. Gives the code of the
+// extension's events, 0 when the server has no such extension (keyboard changes then come as the core
+// protocol's mapping events, and every press counts as a new one).
+uint8_t DetectRepeats(xcb_connection_t* Connection) {
+  TXcbReply<xcb_xkb_use_extension_reply_t> extension(
+      xcb_xkb_use_extension_reply(
+          Connection, xcb_xkb_use_extension(Connection, XCB_XKB_MAJOR_VERSION, XCB_XKB_MINOR_VERSION),
+          nullptr),
+      &std::free);
+  if (!extension || extension->supported == 0) {
+    return 0;
+  }
+  constexpr uint32_t kDetectable = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
+  TXcbReply<xcb_xkb_per_client_flags_reply_t> flags(
+      xcb_xkb_per_client_flags_reply(
+          Connection,
+          xcb_xkb_per_client_flags(Connection, XCB_XKB_ID_USE_CORE_KBD, kDetectable, kDetectable, 0, 0, 0),
+          nullptr),
+      &std::free);
+  if (!flags || (flags->value & kDetectable) == 0) {
+    return 0;
+  }
+  constexpr uint16_t kChanges = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY;
+  constexpr uint16_t kParts =
+      XCB_XKB_MAP_PART_KEY_TYPES | XCB_XKB_MAP_PART_KEY_SYMS | XCB_XKB_MAP_PART_MODIFIER_MAP;
+  xcb_xkb_select_events(Connection, XCB_XKB_ID_USE_CORE_KBD, kChanges, 0, kChanges, kParts, kParts, nullptr);
+  return xcb_get_extension_data(Connection, &xcb_xkb_id)->first_event;
+}
+
 class TGlobalHotKeysX11 final : public TGlobalHotKeys {
  public:
-  TGlobalHotKeysX11() : FConnection(xcb_connect(nullptr, nullptr)) {
+  TGlobalHotKeysX11()
+      : FConnection(xcb_connect(nullptr, nullptr)), FPresses([this](int Number, bool Repeat) {
+          const THotKeyEvent& handler = Repeat ? OnHotKeyRepeat : OnHotKey;
+          if (handler) {
+            handler(Number);
+          }
+        }) {
     if (xcb_connection_has_error(FConnection)) {
       return;  // no display: every registration fails
     }
     FRoot = xcb_setup_roots_iterator(xcb_get_setup(FConnection)).data->root;
+    FKeyboardEvent = DetectRepeats(FConnection);
     FSymbols = xcb_key_symbols_alloc(FConnection);
     FNumLockMask = ReadNumLockMask();
     FNotifier =
@@ -108,6 +153,10 @@ class TGlobalHotKeysX11 final : public TGlobalHotKeys {
     if (Connected()) {
       xcb_flush(FConnection);
     }
+  }
+
+  bool HasKey(const THotKeyCombination& Combination) const override {
+    return Connected() && Keycode(Combination) != 0;
   }
 
  private:
@@ -171,10 +220,12 @@ class TGlobalHotKeysX11 final : public TGlobalHotKeys {
     return granted;
   }
 
-  // Releases our grabs among these; others' grabs are not touched.
+  // Releases our grabs among these; others' grabs are not touched. A key held down meanwhile sends its
+  // release elsewhere: it counts as up, so that its next press is a new one.
   void UngrabAll(const std::vector<TKeyGrab>& Grabs) {
     for (const auto& [keycode, modifiers] : Grabs) {
       xcb_ungrab_key(FConnection, keycode, FRoot, modifiers);
+      FDown.reset(keycode);
     }
   }
 
@@ -196,26 +247,35 @@ class TGlobalHotKeysX11 final : public TGlobalHotKeys {
   }
 
   // After a change of the keyboard mapping or of the modifier map, each reserved combination is grabbed
-  // for its present key code and lock masks. Only what changed is grabbed and released, the new grabs
-  // before the old ones go: the server also reports a change when the keys merely come from another
-  // keyboard with the same map, and keys pressed meanwhile must not slip through.
+  // for its present key code and lock masks. The grabs are worked out for all the combinations at once:
+  // what no combination wants any more is released, then what is new is grabbed, and a grab that stays
+  // wanted is never touched. (Key by key, a swap of two of our keys would release the grab that the other
+  // one had just taken over; and the server also reports a change when the keys merely come from another
+  // keyboard with the same map, when keys pressed meanwhile must not slip through.)
   void GrabAnew() {
-    const uint16_t oldNumLockMask = FNumLockMask;
+    std::vector<TKeyGrab> held;
+    for (const TRequest& request : FRequests) {
+      const std::vector<TKeyGrab> grabs = KeyGrabs(request.Keycode, request.Modifiers, FNumLockMask);
+      held.insert(held.end(), grabs.begin(), grabs.end());
+    }
     FNumLockMask = ReadNumLockMask();
-    for (TRequest& request : FRequests) {
-      const std::vector<TKeyGrab> held = KeyGrabs(request.Keycode, request.Modifiers, oldNumLockMask);
-      const xcb_keycode_t keycode = Keycode(request.Combination);
-      const std::vector<TKeyGrab> wanted = KeyGrabs(keycode, request.Modifiers, FNumLockMask);
-      if (held == wanted) {
-        continue;
-      }
-      const std::vector<TKeyGrab> added = Without(wanted, held);
-      if (!wanted.empty() && GrabAll(added)) {
-        UngrabAll(Without(held, wanted));
-        request.Keycode = keycode;
+    std::vector<xcb_keycode_t> keycodes;
+    std::vector<TKeyGrab> wanted;
+    for (const TRequest& request : FRequests) {
+      keycodes.push_back(Keycode(request.Combination));
+      const std::vector<TKeyGrab> grabs = KeyGrabs(keycodes.back(), request.Modifiers, FNumLockMask);
+      wanted.insert(wanted.end(), grabs.begin(), grabs.end());
+    }
+    std::sort(held.begin(), held.end());
+    std::sort(wanted.begin(), wanted.end());
+    UngrabAll(Without(held, wanted));
+    for (size_t i = 0; i < FRequests.size(); ++i) {
+      TRequest& request = FRequests[i];
+      const std::vector<TKeyGrab> grabs = KeyGrabs(keycodes[i], request.Modifiers, FNumLockMask);
+      if (!grabs.empty() && GrabAll(Without(grabs, held))) {
+        request.Keycode = keycodes[i];
       } else {
-        UngrabAll(added);  // the key cannot be had now: none of it stays, and it is tried at the next change
-        UngrabAll(held);
+        UngrabAll(grabs);  // the key cannot be had now: none of it stays, and it is tried at the next change
         request.Keycode = 0;
       }
     }
@@ -284,10 +344,20 @@ class TGlobalHotKeysX11 final : public TGlobalHotKeys {
         const uint8_t type = event->response_type & 0x7F;
         if (type == XCB_KEY_PRESS) {
           Deliver(*reinterpret_cast<const xcb_key_press_event_t*>(event));
+        } else if (type == XCB_KEY_RELEASE) {
+          FDown.reset(reinterpret_cast<const xcb_key_release_event_t*>(event)->detail);
         } else if (type == XCB_MAPPING_NOTIFY) {
           auto* mapping = reinterpret_cast<xcb_mapping_notify_event_t*>(event);
           remapped = remapped || mapping->request != XCB_MAPPING_POINTER;
           xcb_refresh_keyboard_mapping(FSymbols, mapping);
+        } else if (FKeyboardEvent != 0 && type == FKeyboardEvent) {
+          // The extension's events carry their kind in the second byte.
+          const uint8_t kind = reinterpret_cast<const xcb_xkb_map_notify_event_t*>(event)->xkbType;
+          if (kind == XCB_XKB_MAP_NOTIFY || kind == XCB_XKB_NEW_KEYBOARD_NOTIFY) {
+            remapped = true;
+            xcb_key_symbols_free(FSymbols);
+            FSymbols = xcb_key_symbols_alloc(FConnection);
+          }
         }
         std::free(event);
       }
@@ -301,18 +371,13 @@ class TGlobalHotKeysX11 final : public TGlobalHotKeys {
     }
   }
 
+  // A press of a key that is down already is its repeat; the release comes once the key is let go.
   void Deliver(const xcb_key_press_event_t& Press) {
     const uint16_t modifiers = Press.state & kDecidingModifiers;
     for (const TRequest& request : FRequests) {
       if (request.Keycode != 0 && request.Keycode == Press.detail && request.Modifiers == modifiers) {
-        QMetaObject::invokeMethod(
-            &FContext,
-            [this, number = request.Number] {
-              if (OnHotKey) {
-                OnHotKey(number);
-              }
-            },
-            Qt::QueuedConnection);
+        FPresses.Push(request.Number, FDown.test(Press.detail));
+        FDown.set(Press.detail);
       }
     }
   }
@@ -321,8 +386,11 @@ class TGlobalHotKeysX11 final : public TGlobalHotKeys {
   xcb_window_t FRoot = 0;
   xcb_key_symbols_t* FSymbols = nullptr;
   uint16_t FNumLockMask = 0;
+  uint8_t FKeyboardEvent = 0;  // the code of the keyboard extension's events, 0 without them
   bool FLost = false;
-  QObject FContext;  // owns the queued deliveries: none arrives after the backend is gone
+  std::bitset<256> FDown;      // the key codes of our keys that are held down
+  QObject FContext;            // owns the queued reading of events: none runs after the backend is gone
+  THotKeyPressQueue FPresses;  // none arrives after the backend is gone
   std::unique_ptr<QSocketNotifier> FNotifier;
   std::vector<TRequest> FRequests;
 };
