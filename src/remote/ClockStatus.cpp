@@ -16,6 +16,18 @@ QString RemainingModeName(TRemainingMode Mode) {
   return QStringLiteral("off");
 }
 
+QString TriggerName(TTriggerState Trigger) {
+  switch (Trigger) {
+    case TTriggerState::Armed:
+      return QStringLiteral("armed");
+    case TTriggerState::Fired:
+      return QStringLiteral("fired");
+    case TTriggerState::Off:
+      break;
+  }
+  return QStringLiteral("off");
+}
+
 }  // namespace
 
 QString OpenToolName(TOpenTool Tool) {
@@ -52,6 +64,7 @@ TClockStatus ClockStatus(const TClockModel& Model) {
        remaining != TRemainingMode::Off ? Model.RemainingText() : QString()},
       {QStringLiteral("tool"), OpenToolName(Model.OpenTool())},
       {QStringLiteral("standby"), Model.Standby()},
+      {QStringLiteral("trigger"), TriggerName(Model.Trigger())},
   };
 }
 

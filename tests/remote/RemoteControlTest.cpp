@@ -237,7 +237,7 @@ TEST_F(RemoteControlTest, StatusTellsTheWholeStateAsKeyValueLines) {
   ASSERT_TRUE(read->Ok);
   EXPECT_EQ(read->Fields, (QStringList{"mode=timer", "running=no", "direction=down", "timer=00:00:10.0",
                                        "timer_ms=10000", "target=00:00:00", "target_ms=0", "remaining=off",
-                                       "remaining_text=", "tool=none", "standby=no"}));
+                                       "remaining_text=", "tool=none", "standby=no", "trigger=off"}));
 }
 
 TEST_F(RemoteControlTest, AKeyThatOpensTheEditorAnswersOnceItIsShown) {
