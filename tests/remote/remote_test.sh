@@ -114,7 +114,7 @@ wait $half
 "$poke" flood 100 >flood.txt
 grep -q '^busy=[1-9]' flood.txt || fail "a flood was not turned away: $(cat flood.txt)"
 ticks_on "after a flood"
-[ "$(send status | wc -l)" = 11 ] || fail "status after the flood"
+[ "$(send status | wc -l)" = 12 ] || fail "status after the flood"
 
 # The target time.
 [ "$(send clock)" = ok ] || fail "clock"
