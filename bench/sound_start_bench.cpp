@@ -64,7 +64,7 @@ class TPacedFeeder {
   void ToneAfterFrames(int64_t Frames) {
     FOnsetNs = 0;
     FWrittenNs = 0;
-    FOnsetFrame = FWritten.load() + Frames;
+    FOnsetFrame = FWritten.load() + kFrames + Frames;  // past the buffer already made ready
   }
   void Silence() { FOnsetFrame = std::numeric_limits<int64_t>::max(); }
   // When the tone's first frame was captured, and when the buffer holding it was written; 0 before.
@@ -208,10 +208,18 @@ int main(int argc, char* argv[]) {
       "p99 %.1f ms\n",
       rounds, Percentile(latencies, 50), Percentile(latencies, 99), Percentile(errors, 50),
       Percentile(errors, 99));
-  const double off = CaptureCpu(false, cpuSeconds);
-  const double armed = CaptureCpu(true, cpuSeconds);
-  std::printf("processor time over %d s of capture: sound start off %.3f s, armed %.3f s (%.2f x)\n",
-              cpuSeconds, off, armed, off > 0 ? armed / off : 0.0);
+  // Alternating, five of each: the median of each.
+  std::vector<double> off;
+  std::vector<double> armed;
+  for (int run = 0; run < 5; ++run) {
+    off.push_back(CaptureCpu(false, cpuSeconds));
+    armed.push_back(CaptureCpu(true, cpuSeconds));
+  }
+  const double offMedian = Percentile(off, 50);
+  const double armedMedian = Percentile(armed, 50);
+  std::printf(
+      "processor time over %d s of capture (median of 5): sound start off %.3f s, armed %.3f s (%.2f x)\n",
+      cpuSeconds, offMedian, armedMedian, offMedian > 0 ? armedMedian / offMedian : 0.0);
   feeder.reset();
   close(fd);
   return 0;

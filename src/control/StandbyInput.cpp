@@ -1,5 +1,6 @@
 #include "control/StandbyInput.h"
 
+#include <algorithm>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -25,7 +26,8 @@ struct TStandbyInput::TCapture final : TCaptureSink {
 
   void Capture(const int16_t* Samples, size_t Frames, int64_t FirstFrameNs) noexcept override {
     Peaks.Process(Samples, Frames);
-    Trigger.Process(Samples, Frames, FirstFrameNs);
+    const TPeakLevels peaks = Peaks.Latest();
+    Trigger.Process(Samples, Frames, FirstFrameNs, std::max(peaks.Left, peaks.Right));
   }
 
   TPeakDetector Peaks;

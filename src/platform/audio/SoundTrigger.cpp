@@ -38,7 +38,8 @@ void TSoundTrigger::Disarm() noexcept {
   FArmed.store(false, std::memory_order_release);
 }
 
-void TSoundTrigger::Process(const int16_t* Samples, size_t Frames, int64_t FirstFrameNs) noexcept {
+void TSoundTrigger::Process(const int16_t* Samples, size_t Frames, int64_t FirstFrameNs,
+                            uint32_t Peak) noexcept {
   if (!FArmed.load(std::memory_order_acquire)) {
     return;
   }
@@ -47,6 +48,11 @@ void TSoundTrigger::Process(const int16_t* Samples, size_t Frames, int64_t First
     FInSound = false;
   }
   const uint32_t level = FLevel.load(std::memory_order_relaxed);
+  if (Peak < level) {
+    FQuietFrames += static_cast<int64_t>(Frames);
+    FInSound = FInSound && FQuietFrames <= kGapFrames;
+    return;
+  }
   const int64_t hold = FHoldFrames.load(std::memory_order_relaxed);
   for (size_t frame = 0; frame < Frames; ++frame) {
     const bool loud = std::max(::Magnitude(Samples[2 * frame]), ::Magnitude(Samples[2 * frame + 1])) >= level;

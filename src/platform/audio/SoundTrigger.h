@@ -28,8 +28,10 @@ class TSoundTrigger {
   // notification came; the firing disarms.
   int64_t FiredAtNs() const noexcept { return FFiredAtNs.load(std::memory_order_acquire); }
 
-  // One buffer, as TCaptureSink::Capture receives it. Capture thread only.
-  void Process(const int16_t* Samples, size_t Frames, int64_t FirstFrameNs) noexcept;
+  // One buffer, as TCaptureSink::Capture receives it, with its largest magnitude on either channel where the
+  // caller knows it already (a buffer wholly under the level then costs no pass over its samples). Capture
+  // thread only.
+  void Process(const int16_t* Samples, size_t Frames, int64_t FirstFrameNs, uint32_t Peak = 32768) noexcept;
 
  private:
   std::atomic<bool> FArmed{false};

@@ -1,7 +1,9 @@
 // The sound start's detector on buffers built by hand: when it fires, and from which sample it counts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/audio/SoundTrigger.h"
