@@ -26,6 +26,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "AppFixture.h"
@@ -440,13 +441,23 @@ TEST_F(AlsaCaptureTest, ATonePacedInRealTimeStartsTheTimerBackdatedToItsFirstSam
       QTest::qWait(300);
       ASSERT_FALSE(Model().Running());
       const int64_t from = Model().TimerMs();
+      // Each change of the value while running, and when it came.
+      std::vector<std::pair<int64_t, int64_t>> steps;
+      const QMetaObject::Connection watching =
+          QObject::connect(&Model(), &TClockModel::Changed, &Model(), [&](TClockFields Fields) {
+            if ((Fields & TClockField::TimerValue) && Model().Running()) {
+              steps.emplace_back(NowNs(), Model().TimerMs());
+            }
+          });
       feeder.ToneAfter(100, -6);
       QTRY_VERIFY(Model().Running());
-      // At the next step the value has moved by the time since the tone's first sample.
-      const int64_t stepped = Model().TimerMs();
-      ASSERT_TRUE(QTest::qWaitFor([&] { return Model().TimerMs() != stepped; }, 1000));
-      const int64_t since = (NowNs() - feeder.OnsetNs()) / 1'000'000;
-      const int64_t moved = std::abs(Model().TimerMs() - from);
+      // A step of the running timer a moment later: the value has moved by the time since the tone's first
+      // sample.
+      ASSERT_TRUE(QTest::qWaitFor([&] { return steps.size() >= 3; }, 2000));
+      QObject::disconnect(watching);
+      const auto [at, value] = steps.back();
+      const int64_t since = (at - feeder.OnsetNs()) / 1'000'000;
+      const int64_t moved = std::abs(value - from);
       EXPECT_NEAR(static_cast<double>(moved), static_cast<double>(since), 20.0);
       EXPECT_EQ(Model().Trigger(), TTriggerState::Fired);
       feeder.Silence();
