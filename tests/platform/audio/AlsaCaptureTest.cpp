@@ -132,8 +132,10 @@ class TPacedFeeder {
     FOnsetFrame = FWritten.load() + AfterMs * 48;
   }
   void Silence() { FOnsetFrame = std::numeric_limits<int64_t>::max(); }
-  // When the tone's first frame was captured (steady_clock nanoseconds), once written; 0 before.
+  // When the tone's first frame was captured (steady_clock nanoseconds), and when the buffer holding it was
+  // written, once written; 0 before.
   int64_t OnsetNs() const { return FOnsetNs; }
+  int64_t WrittenNs() const { return FWrittenNs; }
 
  private:
   static constexpr int64_t kFrames = TWaveIn::kFramesPerBuffer;
@@ -165,7 +167,8 @@ class TPacedFeeder {
         continue;
       }
       if (onset >= first && onset < first + kFrames && FOnsetNs == 0) {
-        FOnsetNs = NowNs() - (first + kFrames - onset) * 1'000'000'000 / 48000;
+        FWrittenNs = NowNs();
+        FOnsetNs = FWrittenNs - (first + kFrames - onset) * 1'000'000'000 / 48000;
       }
       FWritten = first + kFrames;
     }
@@ -176,6 +179,7 @@ class TPacedFeeder {
   std::atomic<int64_t> FWritten{0};
   std::atomic<int64_t> FOnsetFrame{std::numeric_limits<int64_t>::max()};
   std::atomic<int64_t> FOnsetNs{0};
+  std::atomic<int64_t> FWrittenNs{0};
   std::atomic<double> FAmplitude{0};
   std::thread FThread;
 };
@@ -209,16 +213,30 @@ class TWatchedWaveIn final : public TWaveIn, private TCaptureSink {
 
   // The peaks of the latest buffer captured.
   TPeakLevels Latest() const { return FPeaks.Latest(); }
+  // When the first buffer reached the capture whose peak was at least Magnitude, from now on; 0 before.
+  void WatchForLoud(uint32_t Magnitude) {
+    FLoudArrivedNs = 0;
+    FLoud = Magnitude;
+  }
+  int64_t LoudArrivedNs() const { return FLoudArrivedNs; }
 
  private:
   void Capture(const int16_t* Samples, size_t Frames, int64_t FirstFrameNs) noexcept override {
     FPeaks.Process(Samples, Frames);
+    if (const TPeakLevels peaks = FPeaks.Latest();
+        FLoudArrivedNs == 0 && std::max(peaks.Left, peaks.Right) >= FLoud) {
+      FLoudArrivedNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                           std::chrono::steady_clock::now().time_since_epoch())
+                           .count();
+    }
     if (FOutput != nullptr) {
       FOutput->Capture(Samples, Frames, FirstFrameNs);
     }
   }
 
   TPeakDetector FPeaks;
+  std::atomic<uint32_t> FLoud{std::numeric_limits<uint32_t>::max()};
+  std::atomic<int64_t> FLoudArrivedNs{0};
   TCaptureSink* FOutput = nullptr;
   std::unique_ptr<TWaveIn> FWaveIn;
 };
@@ -449,6 +467,7 @@ TEST_F(AlsaCaptureTest, ATonePacedInRealTimeStartsTheTimerBackdatedToItsFirstSam
               steps.emplace_back(NowNs(), Model().TimerMs());
             }
           });
+      WaveIn().WatchForLoud(1037);  // -30 dBFS
       feeder.ToneAfter(100, -6);
       QTRY_VERIFY(Model().Running());
       // A step of the running timer a moment later: the value has moved by the time since the tone's first
@@ -458,7 +477,10 @@ TEST_F(AlsaCaptureTest, ATonePacedInRealTimeStartsTheTimerBackdatedToItsFirstSam
       const auto [at, value] = steps.back();
       const int64_t since = (at - feeder.OnsetNs()) / 1'000'000;
       const int64_t moved = std::abs(value - from);
-      EXPECT_NEAR(static_cast<double>(moved), static_cast<double>(since), 20.0);
+      // The capture can know the sound only from when its buffer reaches it: on a busy machine the audio
+      // thread may run later than the FIFO was written, and the stream's timing is then as late.
+      const int64_t late = std::max<int64_t>(0, (WaveIn().LoudArrivedNs() - feeder.WrittenNs()) / 1'000'000);
+      EXPECT_NEAR(static_cast<double>(moved), static_cast<double>(since - late), 20.0) << late << " ms late";
       EXPECT_EQ(Model().Trigger(), TTriggerState::Fired);
       feeder.Silence();
       QTest::qWait(200);  // the tone's last buffers go through before the next stand-by
