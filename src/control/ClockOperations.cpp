@@ -1,6 +1,8 @@
 #include "control/ClockOperations.h"
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <stdexcept>
 #include <utility>
 
@@ -10,6 +12,7 @@
 #include "core/ClockModel.h"
 #include "core/Finally.h"
 #include "core/TimeText.h"
+#include "platform/audio/WaveIn.h"
 #include "timeentry/TimeEditor.h"
 
 namespace {
@@ -62,6 +65,9 @@ TClockOperations::TClockOperations(TClockModel& Model, TTimeEditor& Editor, TCal
     Run(TOperation::CountUp);
     Run(TOperation::Reset);
   });
+  connect(&FStandbyInput, &TStandbyInput::Opened, this, &TClockOperations::StandbyCaptureOpened);
+  connect(&FStandbyInput, &TStandbyInput::OpenFailed, this, &TClockOperations::StandbyCaptureFailed);
+  connect(&FStandbyInput, &TStandbyInput::SoundStarted, this, &TClockOperations::StartFromSound);
 }
 
 std::optional<QString> TClockOperations::Refusal(TOperation Operation) const {
@@ -104,9 +110,11 @@ void TClockOperations::Perform(TOperation Operation, const TTimeValue& Value) {
       }
       break;
     case TOperation::Start:
+      LeaveStandby();
       FModel.SetRunning(true);
       break;
     case TOperation::Stop:
+      LeaveStandby();
       FModel.SetRunning(false);
       break;
     case TOperation::Reset:
@@ -119,9 +127,13 @@ void TClockOperations::Perform(TOperation Operation, const TTimeValue& Value) {
       FModel.SetDirection(TCountDirection::Down);
       break;
     case TOperation::Standby:
-      // A capture that cannot start ends the operation here: the timer stopped, stand-by raised.
+      // Sound start keys that cannot be used end the operation before anything changes. The capture opens
+      // off this thread; a failure comes back through StandbyCaptureFailed.
+      FStandbyInput.CheckSoundStart();
       FModel.SetRunning(false);
-      FModel.SetStandby();
+      FStandbyInput.DisarmSoundStart();
+      FModel.SetTrigger(TTriggerState::Off);
+      FModel.SetStandby(true);
       FStandbyInput.Start();
       break;
     case TOperation::RemainingOff:
@@ -153,6 +165,46 @@ void TClockOperations::Perform(TOperation Operation, const TTimeValue& Value) {
       FModel.SetTarget(Value.Text, Value.Ms);
       break;
   }
+}
+
+void TClockOperations::LeaveStandby() {
+  FStandbyInput.DisarmSoundStart();
+  FModel.SetStandby(false);
+  FModel.SetTrigger(TTriggerState::Off);
+}
+
+void TClockOperations::StandbyCaptureOpened() {
+  if (FModel.Standby() && FStandbyInput.AutoStart() && FModel.Trigger() == TTriggerState::Off) {
+    FStandbyInput.ArmSoundStart();
+    FModel.SetTrigger(TTriggerState::Armed);
+  }
+}
+
+// The timer stays stopped; the stand-by is over, so the panel shows STOP.
+void TClockOperations::StandbyCaptureFailed(const QString& Reason) {
+  FModel.SetStandby(false);
+  FModel.SetTrigger(TTriggerState::Off);
+  RunAction([&Reason] { throw EAudioInputError(Reason.toStdString()); });
+}
+
+// The timer counts from the sound's first sample: it starts as the start key starts it, then steps by the
+// time that has passed since that sample, so that each later step shows the time since the sound.
+void TClockOperations::StartFromSound(int64_t FirstSampleNs) {
+  if (FModel.Trigger() != TTriggerState::Armed || !FModel.Standby()) {
+    return;  // the stand-by ended while the news was on its way
+  }
+  if (Run(TOperation::Start) || !FModel.Running()) {
+    return;
+  }
+  const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                          std::chrono::steady_clock::now().time_since_epoch())
+                          .count();
+  const int64_t sinceMs = std::max<int64_t>(0, (now - FirstSampleNs + 500'000) / 1'000'000);
+  if (sinceMs > 0) {
+    FModel.StepTimer(sinceMs);
+  }
+  FModel.SetTrigger(TTriggerState::Fired);
+  emit StartedFromSound(sinceMs);
 }
 
 // A tool is opened only from a mode's operation, never from inside another tool: when it closes, the

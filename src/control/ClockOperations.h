@@ -59,9 +59,16 @@ class TClockOperations final : public QObject {
  signals:
   // An operation has run through; the panel latches the key that stands for it.
   void Ran(TOperation Operation);
+  // The sound at the start level started the timer, SinceMs after the sound's first sample.
+  void StartedFromSound(int64_t SinceMs);
 
  private:
   void Perform(TOperation Operation, const TTimeValue& Value);
+  // A start or a stop ends the stand-by and its sound start.
+  void LeaveStandby();
+  void StandbyCaptureOpened();
+  void StandbyCaptureFailed(const QString& Reason);
+  void StartFromSound(int64_t FirstSampleNs);
   // Shows a tool modally; the hot keys press its keys meanwhile.
   template <class TShow>
   auto WhileOpen(TOpenTool Tool, TShow Show);

@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include <functional>
+#include <optional>
 #include <type_traits>
 
 #include "assets/PanelPictures.h"
@@ -104,7 +105,12 @@ void TControlPanel::closeEvent(QCloseEvent* Event) {
 
 template <class TControl>
 void TControlPanel::Choosing(TControl* Control, TOperation Operation) {
-  Control->OnClick = [this, Operation](QObject*) { emit OperationChosen(Operation); };
+  Control->OnClick = [this, Operation](QObject*) {
+    emit OperationChosen(Operation);
+    if (Operation == TOperation::Standby || Operation == TOperation::Start || Operation == TOperation::Stop) {
+      ShowTimerRun();  // the click latched its key before the operation ran, which may have failed
+    }
+  };
   if constexpr (std::is_same_v<TControl, TPictureButton>) {
     if (Control->GroupIndex() != 0) {
       FLatchingKeys[Operation] = Control;  // one of a set of latching keys
@@ -149,6 +155,8 @@ void TControlPanel::CreateTimerPanel(qreal Dpr, TStandbyInput& StandbyInput) {
     return TLevelMeter::TLevels(peaks.LeftDb(), peaks.RightDb());
   });
   FStandbyMeter->hide();
+  FStartLevel = StandbyInput.StartLevel();
+  connect(&StandbyInput, &TStandbyInput::Opened, FStandbyMeter, &QWidget::show);
 }
 
 void TControlPanel::CreateClockPanel(qreal Dpr) {
@@ -196,13 +204,24 @@ void TControlPanel::ShowModel(TClockFields Fields) {
   if (Fields & TClockField::Target) {
     FitText(FTargetTime, FModel.TargetText(), kTargetPixels);
   }
+  if (Fields & (TClockField::Running | TClockField::Standby)) {
+    ShowTimerRun();
+  }
+  if (Fields & TClockField::Trigger) {
+    FStandbyMeter->SetMark(FModel.Trigger() == TTriggerState::Armed ? std::optional<double>(FStartLevel)
+                                                                    : std::nullopt);
+  }
+}
+
+void TControlPanel::ShowTimerRun() {
+  const TOperation shown = FModel.Running()   ? TOperation::Start
+                           : FModel.Standby() ? TOperation::Standby
+                                              : TOperation::Stop;
+  FLatchingKeys.at(shown)->SetDown(true);
 }
 
 void TControlPanel::ShowOperationRan(TOperation Operation) {
   if (const auto latching = FLatchingKeys.find(Operation); latching != FLatchingKeys.end()) {
     latching->second->SetDown(true);
-  }
-  if (Operation == TOperation::Standby) {
-    FStandbyMeter->show();
   }
 }

@@ -28,7 +28,7 @@ class TControlPanel : public QWidget {
   ~TControlPanel() override;
 
   // An operation has run through, from whichever input: its key is latched where it is one of a set of
-  // latching keys; after a stand-by the level meter shows.
+  // latching keys.
   void ShowOperationRan(TOperation Operation);
 
  signals:
@@ -48,11 +48,14 @@ class TControlPanel : public QWidget {
   template <class TControl>
   void Choosing(TControl* Control, TOperation Operation);
   void ShowModel(TClockFields Fields);
+  // Latches the key of what the timer does: START while it runs, STANDBY while a stand-by holds, else STOP.
+  void ShowTimerRun();
 
   const TClockModel& FModel;
   QWidget* FPanels = nullptr;  // the timer panel, the clock panel laid over it
   QWidget* FTimerPanel = nullptr;
   TLevelMeter* FStandbyMeter = nullptr;  // hidden until capture runs
+  int32_t FStartLevel = 0;               // marked on the meter while the sound start is armed
   QWidget* FClockPanel = nullptr;
   QLabel* FTargetTime = nullptr;
   std::map<TOperation, TPictureButton*> FLatchingKeys;

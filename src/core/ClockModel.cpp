@@ -72,8 +72,12 @@ void TClockModel::SetDirection(TCountDirection Direction) {
   Set(FDirection, Direction, TClockField::Direction);
 }
 
-void TClockModel::SetStandby() {
-  Set(FStandby, true, TClockField::Standby);
+void TClockModel::SetStandby(bool Standby) {
+  Set(FStandby, Standby, TClockField::Standby);
+}
+
+void TClockModel::SetTrigger(TTriggerState Trigger) {
+  Set(FTrigger, Trigger, TClockField::Trigger);
 }
 
 void TClockModel::SetTimerDisplay(const QString& Text, int32_t Tenth, TClockFields Also) {

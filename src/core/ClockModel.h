@@ -28,6 +28,10 @@ enum class TRemainingMode { Off, Hms, Seconds };
 // countdown past zero counting its overtime).
 enum class TCue { None, Warning, Danger };
 
+// The sound start ([TRIGGER] AUTOSTART=1): off, listening for the start level during a stand-by, or having
+// started the timer from sound (until the next stand-by).
+enum class TTriggerState { Off, Armed, Fired };
+
 // The parts of the clock's state, for the change signal.
 enum class TClockField : uint32_t {
   Mode = 1u << 0,
@@ -42,6 +46,7 @@ enum class TClockField : uint32_t {
   Standby = 1u << 9,
   Cue = 1u << 10,  // the cue of the timer or of the remaining display, or the overtime
   TimeSync = 1u << 11,
+  Trigger = 1u << 12,
 };
 Q_DECLARE_FLAGS(TClockFields, TClockField)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TClockFields)
@@ -67,9 +72,11 @@ class TClockModel final : public QObject {
   void SetRunning(bool Running);
   TCountDirection Direction() const { return FDirection; }
   void SetDirection(TCountDirection Direction);
-  // Raised by the first stand-by; nothing lowers it.
+  // Raised by a stand-by; lowered when the timer starts or stops or the stand-by's capture fails.
   bool Standby() const { return FStandby; }
-  void SetStandby();
+  void SetStandby(bool Standby);
+  TTriggerState Trigger() const { return FTrigger; }
+  void SetTrigger(TTriggerState Trigger);
 
   // The timer's value and what its display shows: the h:m:s text with its point (as the tick writes it,
   // "00:01:02.", or as a time set wrote it, "00:05:00.") and the tenths digit.
@@ -146,6 +153,7 @@ class TClockModel final : public QObject {
   bool FRunning = false;
   TCountDirection FDirection = TCountDirection::Up;
   bool FStandby = false;
+  TTriggerState FTrigger = TTriggerState::Off;
   int64_t FTimerMs = 0;
   QString FTimerText = QStringLiteral("00:00:00.");
   int32_t FTimerTenth = 0;

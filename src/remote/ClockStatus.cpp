@@ -40,6 +40,18 @@ QString SyncName(TSyncState State) {
   return QStringLiteral("unknown");
 }
 
+QString TriggerName(TTriggerState Trigger) {
+  switch (Trigger) {
+    case TTriggerState::Armed:
+      return QStringLiteral("armed");
+    case TTriggerState::Fired:
+      return QStringLiteral("fired");
+    case TTriggerState::Off:
+      break;
+  }
+  return QStringLiteral("off");
+}
+
 }  // namespace
 
 QString OpenToolName(TOpenTool Tool) {
@@ -76,6 +88,7 @@ TClockStatus ClockStatus(const TClockModel& Model) {
        remaining != TRemainingMode::Off ? Model.RemainingText() : QString()},
       {QStringLiteral("tool"), OpenToolName(Model.OpenTool())},
       {QStringLiteral("standby"), Model.Standby()},
+      {QStringLiteral("trigger"), TriggerName(Model.Trigger())},
       {QStringLiteral("overtime"), Model.Overtime()},
       {QStringLiteral("cue"), CueName(Model.TimerCue())},
       {QStringLiteral("remaining_cue"), CueName(Model.RemainingCue())},

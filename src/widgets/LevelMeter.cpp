@@ -26,8 +26,25 @@ QColor SegmentColour(int Segment, bool Lit) {
 TLevelMeter::TLevelMeter(QWidget* Parent) : QWidget(Parent), FLevels(kSilence, kSilence) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
   FText = LevelText(kSilence);
-  setAccessibleName(QStringLiteral("Input level ") + FText);
-  setToolTip(accessibleName());
+  Rename();
+}
+
+void TLevelMeter::Rename() {
+  QString name = QStringLiteral("Input level ") + FText;
+  if (FMark) {
+    name += QStringLiteral(", armed at ") + LevelText(*FMark);
+  }
+  setAccessibleName(name);
+  setToolTip(name);
+}
+
+void TLevelMeter::SetMark(std::optional<double> Db) {
+  if (Db == FMark) {
+    return;
+  }
+  FMark = Db;
+  Rename();
+  update();
 }
 
 int TLevelMeter::LitSegments(double Db) {
@@ -51,8 +68,7 @@ void TLevelMeter::SetLevels(TLevels Levels) {
   const QString text = LevelText(std::max(Levels.first, Levels.second));
   if (text != FText) {
     FText = text;
-    setAccessibleName(QStringLiteral("Input level ") + text);
-    setToolTip(accessibleName());
+    Rename();
   }
   if (redraw) {
     update();
@@ -71,6 +87,11 @@ void TLevelMeter::paintEvent(QPaintEvent* /*Event*/) {
                         pitch - 2);
       painter.fillRect(cell, SegmentColour(segment, segment < lit[channel]));
     }
+  }
+  if (FMark) {
+    const double above = std::clamp((*FMark - kFloorDb) / -kFloorDb, 0.0, 1.0);
+    const int y = std::clamp(static_cast<int>(std::lround(height() * (1.0 - above))), 0, height() - 2);
+    painter.fillRect(QRect(0, y, width(), 2), Qt::white);
   }
 }
 

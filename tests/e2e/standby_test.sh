@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# The stand-by key of the real program on a real ALSA device: ALSA's default device is made, through a
-# private configuration under a HOME of the test's own, the file plugin reading a FIFO that the feeder fills
-# with a -6 dBFS sine in real time. STANDBY latches, the program records and the meter lights; the program
+# The stand-by key of the real program on a real ALSA device: ALSA's default device is made, through an
+# ALSA configuration of the test's own (ALSA_CONFIG_PATH, in place of the machine's), the file plugin reading
+# a FIFO that the feeder fills with a -6 dBFS sine in real time. STANDBY latches, the program records and the meter lights; the program
 # ends cleanly (exit 0) through its close box while recording, and the sound systems' probing notes never
-# reach the terminal. On a machine without sound hardware, a HOME without that configuration gives no device
-# at all: the press shows one error box, and the clock goes on.
+# reach the terminal. With a configuration that names no device that opens (the one CTest gives every test),
+# the press shows one error box, STOP is latched, and the clock goes on.
 # usage: standby_test.sh TAVENDRY XCLOSE FIFO_FEEDER   (run under scripts/with-xvfb.sh)
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -12,7 +12,7 @@ tavendry=$(realpath "$1") xclose=$(realpath "$2") feeder=$(realpath "$3")
 work=$(mktemp -d)
 pid="" feeding=""
 trap 'kill $pid $feeding 2>/dev/null || true; rm -rf "$work"' EXIT
-mkdir -p "$work/dir" "$work/device" "$work/none"
+mkdir -p "$work/dir" "$work/device"
 cd "$work/dir"
 printf '[WATCH]\nFormCntLeft=0\nFormCntTop=0\n' >Fennimark.ini
 click() { xdotool mousemove "$1" "$2" click 1; sleep 0.4; }
@@ -22,9 +22,10 @@ blueness() { convert "$work/$1.png" -crop 60x60+41+62 -format '%[fx:int(255*(mea
 greenness() { convert "$work/$1.png" -crop 14x66+12+60 -format '%[fx:int(255*mean.g)]' info:; }
 fifo=$work/device/capture.fifo
 reading_fifo() { local n=0 fd; for fd in /proc/"$pid"/fd/*; do [ "$(readlink "$fd")" = "$fifo" ] && n=$((n + 1)); done; echo $n; }
-# start HOME: the clock with that HOME, its main window shown.
+no_device=${ALSA_CONFIG_PATH:?the tests run with an ALSA configuration of their own}
+# start CONFIG: the clock with that ALSA configuration, its main window shown.
 start() {
-  HOME=$1 "$tavendry" 2>"$work/stderr.log" &
+  ALSA_CONFIG_PATH=$1 "$tavendry" 2>"$work/stderr.log" &
   pid=$!
   timeout 20 xdotool search --sync --onlyvisible --name '^Tavendry$' >/dev/null || fail "no main window"
   sleep 0.5
@@ -32,11 +33,11 @@ start() {
 quiet() { [ ! -s "$work/stderr.log" ] || { cat "$work/stderr.log" >&2; fail "$1 printed on the terminal"; }; }
 
 mkfifo "$fifo"
-printf 'pcm.!default {\n  type file\n  slave.pcm "null"\n  file "/dev/null"\n  infile "%s"\n  format "raw"\n}\n' \
-  "$fifo" >"$work/device/.asoundrc"
+printf 'pcm.!default {\n  type file\n  slave.pcm { type null }\n  file "/dev/null"\n  infile "%s"\n  format "raw"\n}\n' \
+  "$fifo" >"$work/device/alsa.conf"
 "$feeder" "$fifo" -6 &
 feeding=$!
-start "$work/device"
+start "$work/device/alsa.conf"
 click 214 25
 shot before
 [ "$(reading_fifo)" = 0 ] || fail "recording before the stand-by"
@@ -57,15 +58,13 @@ wait "$pid" || status=$?
 [ $status = 0 ] || { cat "$work/stderr.log" >&2; fail "exit code $status while recording"; }
 quiet "the recording program"
 
-if [ -e /dev/snd ]; then
-  echo "standby: ok (no-device case skipped: this machine has sound hardware)"
-  exit 0
-fi
-start "$work/none"
+start "$no_device"
 click 214 25
 click 71 92
 sleep 1
 [ "$(xdotool search --onlyvisible --name '^Tavendry$' | wc -l)" = 2 ] || fail "not one error box beside the main window"
+shot failed
+[ "$(blueness failed)" -lt "$(($(blueness before) + 20))" ] || fail "STANDBY is latched after the stand-by failed"
 kill -0 "$pid" || fail "the program ended on the error"
 quiet "probing for a device that is not there"
 echo "standby: ok"

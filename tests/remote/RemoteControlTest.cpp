@@ -239,13 +239,13 @@ TEST_F(RemoteControlTest, StatusTellsTheWholeStateAsKeyValueLines) {
   ASSERT_TRUE(read->Ok);
   // The system clock's synchronisation is this machine's: only its form is the same everywhere.
   QStringList fields = read->Fields;
-  ASSERT_EQ(fields.size(), 16);
+  ASSERT_EQ(fields.size(), 17);
   EXPECT_TRUE(fields.takeLast().contains(QRegularExpression(QStringLiteral("^sync_error_us=-?[0-9]+$"))));
   EXPECT_TRUE(fields.takeLast().contains(QRegularExpression(QStringLiteral("^sync=(yes|no|unknown)$"))));
   EXPECT_EQ(fields,
             (QStringList{"mode=timer", "running=no", "direction=down", "timer=00:00:10.0", "timer_ms=10000",
                          "target=00:00:00", "target_ms=0", "remaining=off", "remaining_text=", "tool=none",
-                         "standby=no", "overtime=no", "cue=none", "remaining_cue=none"}));
+                         "standby=no", "trigger=off", "overtime=no", "cue=none", "remaining_cue=none"}));
 }
 
 TEST_F(RemoteControlTest, AKeyThatOpensTheEditorAnswersOnceItIsShown) {

@@ -127,7 +127,7 @@ wait $half
 "$poke" flood 100 >flood.txt
 grep -q '^busy=[1-9]' flood.txt || fail "a flood was not turned away: $(cat flood.txt)"
 ticks_on "after a flood"
-[ "$(send status | wc -l)" = 16 ] || fail "status after the flood"
+[ "$(send status | wc -l)" = 17 ] || fail "status after the flood"
 # Sixty clients that hang on (half a line, bytes that are no UTF-8, a line too long), each reopened as
 # soon as it is closed, cannot keep good requests out; junk and long lines are closed for what they
 # are, not at the deadline for a whole line.

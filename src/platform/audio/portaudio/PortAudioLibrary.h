@@ -25,6 +25,7 @@ struct TPortAudioLibrary {
   void* (*FindHostFunction)(const char* Name);
 };
 
-// The library, loaded by the first call and kept to the end; called on the user-interface thread only.
+// The library, loaded by the first call and kept to the end; called by one thread at a time (the stand-by's
+// opening, which never runs twice at once).
 // nullptr when it cannot be loaded, with the reason in Error.
 const TPortAudioLibrary* LoadPortAudio(std::string& Error);

@@ -1,19 +1,37 @@
 #include "platform/audio/portaudio/PortAudioWaveIn.h"
 
+#include <chrono>
 #include <vector>
 
-#include "platform/audio/PeakDetector.h"
+#include "platform/audio/CaptureSink.h"
 #include "platform/audio/portaudio/PortAudioLibrary.h"
 #include "platform/audio/portaudio/QuietHostApis.h"
 
 namespace {
 
+// When the first frame of a buffer was captured. The buffer is handed over as its last frame arrives, less
+// what the device reports still waiting behind it (the input time's lag behind the stream's present time,
+// when the host reports one that makes sense).
+int64_t FirstFrameNs(unsigned long Frames, const PaStreamCallbackTimeInfo* Time) {
+  const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                          std::chrono::steady_clock::now().time_since_epoch())
+                          .count();
+  int64_t waiting = 0;
+  if (Time != nullptr && Time->inputBufferAdcTime > 0) {
+    const double lag = Time->currentTime - Time->inputBufferAdcTime;
+    if (lag > 0 && lag < 1.0) {
+      waiting = static_cast<int64_t>(lag * 1e9);
+    }
+  }
+  return now - waiting - static_cast<int64_t>(Frames) * 1'000'000'000 / TWaveIn::kSampleRate;
+}
+
 // Runs on PortAudio's thread: no lock, no allocation, nothing of the windows.
 int CaptureCallback(const void* Input, void* /*Output*/, unsigned long Frames,
-                    const PaStreamCallbackTimeInfo* /*Time*/, PaStreamCallbackFlags /*Flags*/,
-                    void* Detector) {
-  if (Input != nullptr && Detector != nullptr) {
-    static_cast<TPeakDetector*>(Detector)->Process(static_cast<const int16_t*>(Input), Frames);
+                    const PaStreamCallbackTimeInfo* Time, PaStreamCallbackFlags /*Flags*/, void* Sink) {
+  if (Input != nullptr && Sink != nullptr) {
+    static_cast<TCaptureSink*>(Sink)->Capture(static_cast<const int16_t*>(Input), Frames,
+                                              FirstFrameNs(Frames, Time));
   }
   return paContinue;
 }

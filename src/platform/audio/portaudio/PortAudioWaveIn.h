@@ -20,7 +20,7 @@ class TPortAudioWaveIn final : public TWaveIn {
 
   void SetDeviceId(int32_t Id) override { FDeviceId = Id; }
   int32_t DeviceId() const override { return FDeviceId; }
-  void SetOutput(TPeakDetector* Detector) override { FOutput = Detector; }
+  void SetOutput(TCaptureSink* Sink) override { FOutput = Sink; }
   void Start() override;
   bool Capturing() const override;
 
@@ -29,7 +29,7 @@ class TPortAudioWaveIn final : public TWaveIn {
   void Close();
 
   int32_t FDeviceId = 0;
-  TPeakDetector* FOutput = nullptr;
+  TCaptureSink* FOutput = nullptr;
   const TPortAudioLibrary* FPa = nullptr;  // loaded by the first Open
   bool FInitialized = false;
   PaStream* FStream = nullptr;
