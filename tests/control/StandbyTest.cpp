@@ -171,17 +171,18 @@ TEST_F(StandbyTest, FailingCaptureIsShownOnceAndLatchesStop) {
 // A held stand-by key tries the device once per press, not at each of its repeats.
 TEST_F(StandbyTest, HeldStandbyKeyTriesTheDeviceOncePerPress) {
   Recreate("[Main]\nInputDevNo=7\n");
-  WaveIn().Failure = "Audio input device 7 cannot be opened.";
+  WaveIn().SetFailure("Audio input device 7 cannot be opened.");
   ClickOnPanel("TimerModeTab");
-  CtrlKeypad(7);
+  PressStandby(TPress::HotKey);
   for (int i = 0; i < 20; ++i) {
     TFakeGlobalHotKeys::Current()->Repeat(Qt::Key_7, Qt::ControlModifier | Qt::KeypadModifier);
   }
+  QTRY_COMPARE(FErrors.size(), 1);
   EXPECT_EQ(WaveIn().Starts, 1);
-  EXPECT_EQ(FErrors.size(), 1);
-  CtrlKeypad(7);
+  PressStandby(TPress::HotKey);
+  QTRY_COMPARE(FErrors.size(), 2);
   EXPECT_EQ(WaveIn().Starts, 2);
-  EXPECT_TRUE(Model().Standby());
+  EXPECT_EQ(LatchedRunKey(), "stop");
 }
 
 // A device whose open hangs: the stand-by returns at once, the clock goes on, and after the time limit the

@@ -35,14 +35,15 @@ TEST(OscMessagesTest, StatusValuesAtTheirAddresses) {
     sent << Decoded(OscStateMessage(field));
   }
   const QStringList expected{
-      "/tavendry/state/mode s timer",      "/tavendry/state/running i 1",
-      "/tavendry/state/direction s up",    "/tavendry/state/timer s 00:05:00.0",
-      "/tavendry/state/timer/ms i 300000", "/tavendry/state/target s 00:00:00",
-      "/tavendry/state/target/ms i 0",     "/tavendry/state/remaining s off",
-      "/tavendry/state/remaining/text s ", "/tavendry/state/tool s none",
-      "/tavendry/state/standby i 0",       "/tavendry/state/overtime i 0",
-      "/tavendry/state/cue s none",        "/tavendry/state/remaining/cue s none",
-      "/tavendry/state/sync s unknown",    "/tavendry/state/sync/error/us i -1",
+      "/tavendry/state/mode s timer",         "/tavendry/state/running i 1",
+      "/tavendry/state/direction s up",       "/tavendry/state/timer s 00:05:00.0",
+      "/tavendry/state/timer/ms i 300000",    "/tavendry/state/target s 00:00:00",
+      "/tavendry/state/target/ms i 0",        "/tavendry/state/remaining s off",
+      "/tavendry/state/remaining/text s ",    "/tavendry/state/tool s none",
+      "/tavendry/state/standby i 0",          "/tavendry/state/trigger s off",
+      "/tavendry/state/overtime i 0",         "/tavendry/state/cue s none",
+      "/tavendry/state/remaining/cue s none", "/tavendry/state/sync s unknown",
+      "/tavendry/state/sync/error/us i -1",
   };
   EXPECT_EQ(sent, expected);
 

@@ -90,27 +90,25 @@ done <<'TABLE'
 /tavendry/start|s:x s:y|/tavendry/error s /tavendry/start takes at most one argument
 TABLE
 [ "$(field target)" = 18:30:00 ] || fail "target-set did not reach the clock"
-# Stand-by opens the audio input: done where there is one, else the error box's text comes back (and the
-# box, shown at the clock as well, is closed).
+# Stand-by opens the audio input in the background: the command is answered at once; where there is no
+# input, the error box shows at the clock once the open has failed, and is closed.
 send timer >/dev/null
 answer=$(osc /tavendry/standby | tail -n 1) || fail "no answer to /tavendry/standby"
-case $answer in
-  "/tavendry/ok s /tavendry/standby") ;;
-  "/tavendry/error s Audio input device "*)
-    box=""
-    for _ in $(seq 1 40); do
-      for w in $(xdotool search --onlyvisible --name '^Tavendry$' 2>/dev/null); do
-        eval "$(xdotool getwindowgeometry --shell "$w")"
-        [ "$WIDTH" != 300 ] && box=$w
-      done
-      [ -n "$box" ] && break
-      sleep 0.05
-    done
-    [ -n "$box" ] || fail "no error box at the clock"
-    xdotool windowfocus --sync "$box" key Return
-    ;;
-  *) fail "/tavendry/standby: $answer" ;;
-esac
+[ "$answer" = "/tavendry/ok s /tavendry/standby" ] || fail "/tavendry/standby: $answer"
+box=""
+for _ in $(seq 1 140); do
+  for w in $(xdotool search --onlyvisible --name '^Tavendry$' 2>/dev/null); do
+    eval "$(xdotool getwindowgeometry --shell "$w")"
+    [ "$WIDTH" != 300 ] && box=$w
+  done
+  [ -n "$box" ] && break
+  sleep 0.05
+done
+if [ -n "$box" ]; then
+  xdotool windowfocus --sync "$box" key Return
+else
+  [ "$(field standby)" = yes ] || fail "stand-by neither recorded nor showed an error"
+fi
 send clock >/dev/null
 osc /tavendry/status >status.txt
 [ "$(wc -l <status.txt)" = $(($(send status | wc -l) + 1)) ] || fail "status: $(cat status.txt)"
