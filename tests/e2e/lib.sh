@@ -26,3 +26,28 @@ set_numlock() {  # set_numlock on|off
   done
   return 1
 }
+
+# start_private_bus DIR: a message bus of the test's own, its socket in DIR, on which any client may own any
+# name and call any other; sets bus_address and bus_pid (the caller ends it).
+start_private_bus() {
+  local dir=$1
+  cat >"$dir/bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$dir</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+  dbus-daemon --config-file="$dir/bus.conf" --nofork --print-address=3 3>"$dir/bus.address" 2>"$dir/bus.log" &
+  bus_pid=$!
+  for _ in $(seq 1 100); do [ -s "$dir/bus.address" ] && break; sleep 0.05; done
+  bus_address=$(head -n 1 "$dir/bus.address")
+  [ -n "$bus_address" ] || fail "no message bus of the test's own"
+}

@@ -20,25 +20,9 @@ export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 printf '[SYNC]\nLAMP=1\n' >Fennimark.ini
 
-cat >bus.conf <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=$work</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
-dbus-daemon --config-file=bus.conf --nofork --print-address=3 3>bus.address 2>bus.log &
-pids+=($!)
-for _ in $(seq 1 100); do [ -s bus.address ] && break; sleep 0.05; done
-bus=$(head -n 1 bus.address)
-[ -n "$bus" ] || fail "no private bus"
+start_private_bus "$work"
+pids+=("$bus_pid")
+bus=$bus_address
 echo yes >ntp.txt
 /usr/bin/python3 "$here/timedated_standin.py" "$bus" ntp.txt >timedated.log 2>&1 &
 pids+=($!)

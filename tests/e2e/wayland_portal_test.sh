@@ -9,6 +9,7 @@
 # (no X11 grabs at all) gets its keys from the portal the same way.
 # usage: wayland_portal_test.sh TAVENDRY XCLOSE
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 tavendry=$(realpath "$1") xclose=$(realpath "$2")
 here=$(dirname "$(realpath "$0")")
 python=/usr/bin/python3  # the interpreter that python3-dbus and python3-gi are installed for
@@ -48,26 +49,8 @@ x_display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/
 export WAYLAND_DISPLAY=tavendry-wayland DISPLAY=$x_display XDG_SESSION_TYPE=wayland
 unset QT_QPA_PLATFORM
 
-cat >"$work/bus.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=$work</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
-dbus-daemon --config-file="$work/bus.conf" --nofork --print-address=3 3>"$work/bus.address" 2>"$work/bus.log" &
-bus_pid=$!
-for _ in $(seq 1 100); do [ -s "$work/bus.address" ] && break; sleep 0.05; done
-DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus.address")
-[ -n "$DBUS_SESSION_BUS_ADDRESS" ] || fail "no session bus"
-export DBUS_SESSION_BUS_ADDRESS
+start_private_bus "$work"
+export DBUS_SESSION_BUS_ADDRESS=$bus_address
 
 standin_start() {  # standin_start ARGS...: the stand-in portal, once it owns the portal's name
   "$python" "$here/portal_standin.py" --log "$work/portal.log" "$@" >"$work/standin.log" 2>&1 &
