@@ -29,7 +29,9 @@ pids+=($!)
 for _ in $(seq 1 100); do grep -q ready timedated.log && break; sleep 0.05; done
 
 echo "100000 2500" >kernel.txt
-DBUS_SYSTEM_BUS_ADDRESS=$bus TAVENDRY_ADJTIMEX_FILE=$work/kernel.txt LD_PRELOAD=$standin "$tavendry" 2>stderr.log &
+# In the sanitizer build the stand-in comes before the sanitizer's own library, which it then accepts.
+ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 DBUS_SYSTEM_BUS_ADDRESS=$bus \
+  TAVENDRY_ADJTIMEX_FILE=$work/kernel.txt LD_PRELOAD=$standin "$tavendry" 2>stderr.log &
 clock=$!
 pids+=($clock)
 timeout 20 xdotool search --sync --onlyvisible --name '^Tavendry$' >/dev/null || fail "no main window"

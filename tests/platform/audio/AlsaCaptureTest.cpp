@@ -474,13 +474,16 @@ TEST_F(AlsaCaptureTest, ATonePacedInRealTimeStartsTheTimerBackdatedToItsFirstSam
       // sample.
       ASSERT_TRUE(QTest::qWaitFor([&] { return steps.size() >= 3; }, 2000));
       QObject::disconnect(watching);
-      const auto [at, value] = steps.back();
-      const int64_t since = (at - feeder.OnsetNs()) / 1'000'000;
-      const int64_t moved = std::abs(value - from);
       // The capture can know the sound only from when its buffer reaches it: on a busy machine the audio
-      // thread may run later than the FIFO was written, and the stream's timing is then as late.
+      // thread may run later than the FIFO was written, and the stream's timing is then as late. A step
+      // seen late by a busy main thread only adds to the time since: the step seen soonest is compared.
       const int64_t late = std::max<int64_t>(0, (WaveIn().LoudArrivedNs() - feeder.WrittenNs()) / 1'000'000);
-      EXPECT_NEAR(static_cast<double>(moved), static_cast<double>(since - late), 20.0) << late << " ms late";
+      int64_t nearest = std::numeric_limits<int64_t>::max();
+      for (const auto& [at, value] : steps) {
+        const int64_t since = (at - feeder.OnsetNs()) / 1'000'000 - late;
+        nearest = std::min(nearest, since - std::abs(value - from));
+      }
+      EXPECT_NEAR(static_cast<double>(nearest), 0.0, 20.0) << late << " ms late";
       EXPECT_EQ(Model().Trigger(), TTriggerState::Fired);
       feeder.Silence();
       QTest::qWait(200);  // the tone's last buffers go through before the next stand-by
