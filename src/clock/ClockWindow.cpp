@@ -15,6 +15,7 @@
 #include "clock/FaceView.h"
 #include "core/Finally.h"
 #include "core/Settings.h"
+#include "core/StandardError.h"
 #include "core/TimeText.h"
 #include "platform/LocalClock.h"
 #include "timer/SVATimer.h"
@@ -110,8 +111,8 @@ TClockWindow::TTickTiming TickTimingFromSettings() {
   if (QString::fromStdString(*text).compare(QLatin1String("second"), Qt::CaseInsensitive) == 0) {
     return TClockWindow::TTickTiming::SecondBoundary;
   }
-  std::fprintf(stderr, "tavendry: [WATCH] TICK=%s is neither 15 nor second: the clock polls every 15 ms\n",
-               text->c_str());
+  SayOnStandardError(QStringLiteral("[WATCH] TICK=%1 is neither 15 nor second: the clock polls every 15 ms")
+                         .arg(QString::fromStdString(*text)));
   return TClockWindow::TTickTiming::Poll;
 }
 

@@ -12,12 +12,12 @@
 #include <QWebSocket>
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <utility>
 
 #include "core/ClockModel.h"
+#include "core/StandardError.h"
 #include "remote/ClockStatus.h"
 #include "remote/RemoteCommand.h"
 #include "remote/RemoteControl.h"
@@ -436,7 +436,7 @@ std::unique_ptr<TWebServer> StartWebServer(const TIniFile& Settings, TClockModel
                                            TRemoteControl& Control) {
   TWebSettings settings = ReadWebSettings(Settings);
   for (const QString& problem : settings.Listener.Problems) {
-    std::fprintf(stderr, "tavendry: [WEB] %s\n", qPrintable(problem));
+    SayOnStandardError(QStringLiteral("[WEB] %1").arg(problem));
   }
   if (!settings.Listener.Enabled()) {
     return nullptr;
@@ -446,7 +446,7 @@ std::unique_ptr<TWebServer> StartWebServer(const TIniFile& Settings, TClockModel
   QLoggingCategory::setFilterRules(QStringLiteral("qt.httpserver*.warning=false"));
   auto server = std::make_unique<TWebServer>(Model, Control, std::move(settings));
   if (QString error; !server->Listen(error)) {
-    std::fprintf(stderr, "tavendry: the stage display cannot listen: %s\n", qPrintable(error));
+    SayOnStandardError(QStringLiteral("the stage display cannot listen: %1").arg(error));
     return nullptr;
   }
   return server;
