@@ -3,8 +3,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-#include <algorithm>
-
 QPixmap NewPicture(qreal DevicePixelRatio, QSize Size) {
   QPixmap pixmap(Size * DevicePixelRatio);
   pixmap.setDevicePixelRatio(DevicePixelRatio);
@@ -19,12 +17,4 @@ void DrawRecess(QPainter& Painter, const QRectF& Rect, double Radius) {
   Painter.setPen(QPen(QBrush(edge), 1.2));
   Painter.setBrush(QColor(5, 6, 7));
   Painter.drawRoundedRect(Rect.adjusted(0.5, 0.5, -0.5, -0.5), Radius, Radius);
-}
-
-void ForEachBand(const QRect& Rect, qreal DevicePixelRatio, const std::function<void(const QRect&)>& Draw) {
-  constexpr int kBandDeviceRows = 24;
-  const int rows = std::max(1, static_cast<int>(kBandDeviceRows / DevicePixelRatio));
-  for (int top = Rect.top(); top <= Rect.bottom(); top += rows) {
-    Draw(QRect(Rect.left(), top, Rect.width(), std::min(rows, Rect.bottom() + 1 - top)));
-  }
 }

@@ -3,7 +3,7 @@
 #include <QPixmap>
 #include <QRectF>
 
-#include <functional>
+#include <algorithm>
 
 class QPainter;
 
@@ -21,4 +21,12 @@ void DrawRecess(QPainter& Painter, const QRectF& Rect, double Radius);
 // Calls Draw for Rect cut into bands of a few rows of device pixels. The paint engine hands a blend of
 // many rows (a large picture, or any picture under a clip that is not a rectangle) to a pool of threads,
 // waking them; band by band it blends on the calling thread, which for pictures of this size is cheaper.
-void ForEachBand(const QRect& Rect, qreal DevicePixelRatio, const std::function<void(const QRect&)>& Draw);
+// A template, not a std::function: the face is painted through it on every repaint.
+template <class TDraw>
+void ForEachBand(const QRect& Rect, qreal DevicePixelRatio, const TDraw& Draw) {
+  constexpr int kBandDeviceRows = 24;
+  const int rows = std::max(1, static_cast<int>(kBandDeviceRows / DevicePixelRatio));
+  for (int top = Rect.top(); top <= Rect.bottom(); top += rows) {
+    Draw(QRect(Rect.left(), top, Rect.width(), std::min(rows, Rect.bottom() + 1 - top)));
+  }
+}

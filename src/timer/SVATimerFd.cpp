@@ -1,6 +1,7 @@
 #include "timer/SVATimerFd.h"
 
 #include <QSocketNotifier>
+#include <QVarLengthArray>
 
 #include <sys/timerfd.h>
 #include <time.h>
@@ -252,7 +253,8 @@ void TSVATimerFd::AfterTick() {
 }
 
 void TSVATimerFd::ServeRiders(const TSVATimerFd* Carrier) {
-  const std::vector<TSVATimerFd*> timers = Timers();
+  // A copy, as a tick may start or end timers; on the stack, as this runs at every tick.
+  const QVarLengthArray<TSVATimerFd*, 16> timers(Timers().begin(), Timers().end());
   for (TSVATimerFd* rider : timers) {
     if (rider == Carrier || !IsAlive(rider) || !rider->Running() || !rider->FRiding || rider->FDelivering ||
         rider->FStopPending) {
