@@ -41,6 +41,16 @@ QLabel* NewImage(QWidget* parent, std::function<QPixmap()> picture) {
   return label;
 }
 
+// A picture control that fills its parent, for a panel of which only one at a time is on screen: its
+// picture is drawn just before the panel is painted and dropped when the panel is hidden.
+QLabel* NewPanelImage(QWidget* parent, std::function<QPixmap()> picture) {
+  auto* label = new QLabel(parent);
+  DrawWhileShown(
+      label, [label, picture] { label->setPixmap(picture()); }, [label] { label->clear(); });
+  label->setGeometry(QRect(QPoint(0, 0), parent->size()));
+  return label;
+}
+
 QLabel* NewText(QWidget* parent, const QString& text, QPoint place, int pixels, const QColor& colour) {
   auto* label = new QLabel(text, parent);
   label->setFont(PixelFont(kSansFamily, pixels, true));
@@ -123,7 +133,7 @@ void TControlPanel::CreateTimerPanel(qreal Dpr, TStandbyInput& StandbyInput) {
   FTimerPanel = NewPanel(FPanels, {0, 0, 285, 315}, Qt::black);
   FTimerPanel->setObjectName(QStringLiteral("TimerPanel"));
   FTimerPanel->hide();
-  NewImage(FTimerPanel, [Dpr] { return TimerPanelPicture(Dpr); });
+  NewPanelImage(FTimerPanel, [Dpr] { return TimerPanelPicture(Dpr); });
   Choosing(NewClickArea(FTimerPanel, {3, 5, 141, 43}, "ClockModeTab", QStringLiteral("Clock mode")),
            O::ToClockMode);
   Choosing(NewKey(FTimerPanel, {37, 58, 68, 68}, TKeyGlyph::Standby, "StandbyKey", QStringLiteral("Stand-by"),
@@ -163,7 +173,7 @@ void TControlPanel::CreateClockPanel(qreal Dpr) {
   using O = TOperation;
   FClockPanel = NewPanel(FPanels, {0, 0, 285, 315}, Qt::black);
   FClockPanel->setObjectName(QStringLiteral("ClockPanel"));
-  NewImage(FClockPanel, [Dpr] { return ClockPanelPicture(Dpr); });
+  NewPanelImage(FClockPanel, [Dpr] { return ClockPanelPicture(Dpr); });
   Choosing(NewClickArea(FClockPanel, {144, 0, 141, 43}, "TimerModeTab", QStringLiteral("Timer mode")),
            O::ToTimerMode);
   NewText(FClockPanel, QStringLiteral("target time"), {16, 60}, 12, QColor(255, 64, 64));

@@ -38,8 +38,37 @@ class TFirstPaintHook final : public QObject {
   std::function<void()> FDraw;
 };
 
+// Lives as a child of the widget, as the one above.
+class TWhileShownHook final : public QObject {
+ public:
+  TWhileShownHook(QWidget* Widget, std::function<void()> Draw, std::function<void()> Drop)
+      : QObject(Widget), FDraw(std::move(Draw)), FDrop(std::move(Drop)) {
+    Widget->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* /*Watched*/, QEvent* Event) override {
+    if (Event->type() == QEvent::Paint && !FDrawn) {
+      FDrawn = true;
+      FDraw();  // the paint that follows shows what was just drawn
+    } else if (Event->type() == QEvent::Hide && FDrawn) {
+      FDrawn = false;
+      FDrop();
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> FDraw;
+  std::function<void()> FDrop;
+  bool FDrawn = false;
+};
+
 }  // namespace
 
 void DrawBeforeFirstPaint(QWidget* Widget, std::function<void()> Draw) {
   new TFirstPaintHook(Widget, std::move(Draw));
+}
+
+void DrawWhileShown(QWidget* Widget, std::function<void()> Draw, std::function<void()> Drop) {
+  new TWhileShownHook(Widget, std::move(Draw), std::move(Drop));
 }
