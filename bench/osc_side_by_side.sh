@@ -17,27 +17,7 @@ for program in "$build/src/tavendry" "$client"; do
 done
 command -v oscdump >/dev/null || { echo "oscdump is missing (liblo-tools)" >&2; exit 1; }
 
-work=$(mktemp -d)
-servers=()
-cleanup() {
-  for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-
-new_server() {  # new_server NAME: an X server on a display it picks itself; sets $display
-  local fifo="$work/$1.displayfd"
-  mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-  servers+=($!)
-  read -r number <"$fifo"
-  display=":$number"
-}
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%d\n", n }'; }
-wakeups() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }'; }
+source bench/lib.sh
 
 names=(clock_off clock_osc timer_off timer_feedback)
 declare -A display_of

@@ -31,37 +31,14 @@ for program in src/tavendry bench/bare_timer bench/clock_probe; do
   [ -x "$build/$program" ] || { echo "missing $build/$program" >&2; exit 1; }
 done
 
-work=$(mktemp -d)
-servers=()
-cleanup() {
-  for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+source bench/lib.sh
 
-# new_server NAME: starts an X server that picks a free display itself; sets $display.
-new_server() {
-  local fifo="$work/$1.displayfd"
-  mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-  servers+=($!)
-  read -r number <"$fifo"
-  display=":$number"
-}
-
-# Processor time in ns of all threads, from the scheduler's own account (finer than the 10 ms ticks of
-# /proc/PID/stat, which a clock at half a per cent of a core would hardly move).
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%d\n", n }'; }
 # wakeups_between NAME: the voluntary switches of the threads alive at the end, since the start (or since
 # their birth); a pool thread that ends between the two takes its count with it either way.
 wakeups_between() {
   awk 'NR == FNR { before[$1] = $3; next } { n += $3 - ($1 in before ? before[$1] : 0) } END { print n + 0 }' \
     "$work/$1.threads0" "$work/$1.threads1"
 }
-peak_kb() { awk '/VmHWM/ { print $2 }' "/proc/$1/status"; }
 threads() { ls "/proc/$1/task" | wc -l; }
 # per_thread PID: "tid name voluntary-switches", one line a thread.
 per_thread() {

@@ -1,0 +1,30 @@
+# Shared by the side-by-side benchmarks: a scratch folder that goes at the end with the X servers started
+# in it, and the per-process figures read from /proc. Source it after `set -euo pipefail`.
+
+work=$(mktemp -d)
+servers=()
+cleanup() {
+  for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# new_server NAME: an X server on a display it picks itself; sets $display.
+new_server() {
+  local fifo="$work/$1.displayfd"
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  servers+=($!)
+  read -r number <"$fifo"
+  display=":$number"
+}
+
+# Processor time in ns of all threads, from the scheduler's own account (finer than the 10 ms ticks of
+# /proc/PID/stat, which a clock at half a per cent of a core would hardly move).
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%d\n", n }'; }
+# Voluntary context switches of all threads alive now: the wake-ups.
+wakeups() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }'; }
+peak_kb() { awk '/VmHWM/ { print $2 }' "/proc/$1/status"; }
