@@ -8,6 +8,7 @@
 #include <QRadialGradient>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -186,8 +187,16 @@ void TFacePictures::PaintNextSegment(QPainter& Painter, int Second) const {
 }
 
 QRect TFacePictures::SegmentBox(int Index) {
-  // The segment with its glow, rounded out to whole pixels.
-  return Segment(Index).boundingRect().adjusted(-2, -2, 2, 2).toAlignedRect();
+  // The segment with its glow, rounded out to whole pixels; worked out once, as it is asked for every
+  // second.
+  static const std::array<QRect, kSegments> boxes = [] {
+    std::array<QRect, kSegments> all;
+    for (int k = 0; k < kSegments; ++k) {
+      all[static_cast<size_t>(k)] = Segment(k).boundingRect().adjusted(-2, -2, 2, 2).toAlignedRect();
+    }
+    return all;
+  }();
+  return boxes.at(static_cast<size_t>(Index));
 }
 
 QRegion TFacePictures::RingArea() {
