@@ -58,6 +58,14 @@ QLabel* NewLabel(QWidget* parent, const char* name, const QString& text, const Q
   return label;
 }
 
+// Digits, colons, a point and a sign need no shaping: skipping it saves most of the cost of drawing a text
+// that changes every second or every tenth.
+void SkipShaping(QLabel* label) {
+  QFont font = label->font();
+  font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+  label->setFont(font);
+}
+
 // A caption line on an opaque black box, covering the caption printed on the face.
 QLabel* NewCaption(QWidget* parent, const char* name, const QString& text, const QRect& place) {
   QLabel* label =
@@ -197,6 +205,9 @@ void TClockWindow::CreateControls() {
   ShowTimerName();
   FRemaining = NewLabel(this, "Remaining", FModel.RemainingText(), dateWindow,
                         PixelFont(kTimerDigitsFamily, kRemainingPixels), kLime, centred, false);
+  for (QLabel* digits : {FTimeOfDay, FSmallTimeOfDay, FTimerHms, FTimerTenths, FRemaining}) {
+    SkipShaping(digits);
+  }
   FProductCaption =
       NewCaption(this, "ProductCaption", QStringLiteral("DIGITAL TAVENDRY"), {103, 168, 75, 10});
   FMakerCaption = NewCaption(this, "MakerCaption", QStringLiteral("QUADDOCK INC."), {78, 206, 122, 10});
