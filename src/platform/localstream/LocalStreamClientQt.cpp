@@ -1,6 +1,7 @@
 // The calling end of the local stream transport where it is not Linux: QtNetwork's blocking waits.
 #include <QLocalSocket>
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/localstream/LocalStreamClient.h"
@@ -9,9 +10,9 @@ namespace {
 
 // The time Deadline leaves, for Qt's waits: -1 for no deadline.
 int WaitMs(const QDeadlineTimer& Deadline) {
-  return Deadline.isForever()
-             ? -1
-             : static_cast<int>(qBound<qint64>(0, Deadline.remainingTime(), std::numeric_limits<int>::max()));
+  return Deadline.isForever() ? -1
+                              : static_cast<int>(std::clamp<qint64>(Deadline.remainingTime(), 0,
+                                                                    std::numeric_limits<int>::max()));
 }
 
 class TQtLocalStreamClient final : public TLocalStreamClient {
@@ -26,9 +27,12 @@ class TQtLocalStreamClient final : public TLocalStreamClient {
       case QLocalSocket::ServerNotFoundError:
       case QLocalSocket::ConnectionRefusedError:
         return Failure(TStatus::NothingListens);
-      case QLocalSocket::SocketTimeoutError:
-        return Failure(TStatus::TimedOut);
       default:
+        // A listener whose queue stays full ends the wait with an unknown error.
+        if (FSocket.error() == QLocalSocket::SocketTimeoutError || Deadline.hasExpired()) {
+          FError = QStringLiteral("no connection in time");
+          return TStatus::TimedOut;
+        }
         return Failure(TStatus::Failed);
     }
   }

@@ -13,7 +13,7 @@ class TQtLocalStream final : public TLocalStream {
     FSocket->setParent(this);
     connect(FSocket, &QLocalSocket::readyRead, this, [this] {
       if (FClosing) {
-        FSocket->skip(FSocket->bytesAvailable());
+        DiscardAvailable();
       } else {
         emit ReadyRead();
       }
@@ -23,7 +23,11 @@ class TQtLocalStream final : public TLocalStream {
   }
 
   QByteArray Read(qsizetype MaxBytes) override { return FSocket->read(MaxBytes); }
-  void DiscardAvailable() override { FSocket->skip(FSocket->bytesAvailable()); }
+  void DiscardAvailable() override {
+    if (const qint64 available = FSocket->bytesAvailable(); available > 0) {  // a closed socket warns
+      FSocket->skip(available);
+    }
+  }
   void SetReadBufferSize(qsizetype Bytes) override { FSocket->setReadBufferSize(Bytes); }
   void Write(const QByteArray& Bytes) override {
     if (!FClosing && FSocket->state() == QLocalSocket::ConnectedState) {
