@@ -1,6 +1,7 @@
 // The local stream transport on Linux: AF_UNIX stream sockets watched by the event loop, with nothing
 // but QtCore.
 #include <QFile>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -201,7 +202,8 @@ class TLinuxLocalStreamServer final : public TLocalStreamServer {
     // then moved to its place in one step: at no moment can another user reach it, and a file another
     // user put at the path is never used (in a shared directory with the sticky bit, it cannot be
     // replaced either, and listening fails).
-    QByteArray directory = path + ".XXXXXX";
+    // Its name is short, so that the path itself is what must fit in a socket address.
+    QByteArray directory = QFile::encodeName(QFileInfo(Path).path()) + "/.XXXXXX";
     if (mkdtemp(directory.data()) == nullptr) {
       Error = SystemError(QStringLiteral("cannot make a directory beside %1").arg(Path));
       return false;
@@ -209,7 +211,7 @@ class TLinuxLocalStreamServer final : public TLocalStreamServer {
     const QByteArray made = directory + "/s";
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    if (made.size() >= static_cast<qsizetype>(sizeof address.sun_path)) {  // longer than the path itself
+    if (std::max(path.size(), made.size()) >= static_cast<qsizetype>(sizeof address.sun_path)) {
       rmdir(directory.constData());
       Error = QStringLiteral("%1: the path is too long for a local socket").arg(Path);
       return false;
