@@ -1,42 +1,34 @@
 #include "remote/RemoteClient.h"
 
-#include <QElapsedTimer>
-#include <QLocalSocket>
+#include <QDeadlineTimer>
 #include <QThread>
 
-#include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "core/StandardError.h"
+#include "platform/localstream/LocalStreamClient.h"
 #include "remote/RemoteAddress.h"
 #include "remote/RemoteCommand.h"
 
 namespace {
 
 // One connection, one request line, one answer line.
-TSendResult SendOnce(const QString& Server, const QString& Line, const QElapsedTimer& Elapsed,
-                     int TimeoutMs) {
-  const auto left = [&] { return std::max<int>(1, TimeoutMs - static_cast<int>(Elapsed.elapsed())); };
-  QLocalSocket socket;
-  socket.connectToServer(Server);
-  if (!socket.waitForConnected(left())) {
-    const bool nobody = socket.error() == QLocalSocket::ServerNotFoundError ||
-                        socket.error() == QLocalSocket::ConnectionRefusedError;
+TSendResult SendOnce(const QString& Server, const QString& Line, const QDeadlineTimer& Deadline) {
+  using TStatus = TLocalStreamClient::TStatus;
+  const std::unique_ptr<TLocalStreamClient> stream = CreateLocalStreamClient();
+  if (const TStatus connected = stream->Connect(Server, Deadline); connected != TStatus::Done) {
     return {TSendOutcome::NoClock,
             {},
-            nobody ? QStringLiteral("nothing listens at %1").arg(Server) : socket.errorString()};
+            connected == TStatus::NothingListens ? QStringLiteral("nothing listens at %1").arg(Server)
+                                                 : stream->ErrorText()};
   }
-  socket.write(Line.toUtf8() + '\n');
+  // A clock that turns the connection away busy may close it before the line is taken: its answer is
+  // read all the same.
+  (void)stream->Write(Line.toUtf8() + '\n', Deadline);
   QByteArray answer;
-  while (!answer.endsWith('\n')) {
-    if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(left())) {
-      if (Elapsed.elapsed() >= TimeoutMs || socket.state() != QLocalSocket::ConnectedState) {
-        break;
-      }
-    }
-    answer += socket.readAll();
+  while (!answer.endsWith('\n') && stream->Read(answer, Deadline) == TStatus::Done) {
   }
-  answer += socket.readAll();
   if (!answer.endsWith('\n')) {
     return {TSendOutcome::NoAnswer, answer, QStringLiteral("no answer")};
   }
@@ -50,12 +42,11 @@ TSendResult SendRemoteLine(const QString& Server, const QString& Line, int Timeo
     return {TSendOutcome::NoClock, {}, QStringLiteral("%1 belongs to another user").arg(Server)};
   }
   constexpr int kBusyPauseMs = 50;
-  QElapsedTimer elapsed;
-  elapsed.start();
+  const QDeadlineTimer deadline(TimeoutMs);
   for (;;) {
-    TSendResult sent = SendOnce(Server, Line, elapsed, TimeoutMs);
-    const qint64 left = TimeoutMs - elapsed.elapsed();
-    if (sent.Outcome != TSendOutcome::Answered || !IsRemoteBusyAnswer(sent.Answer) || left <= kBusyPauseMs) {
+    TSendResult sent = SendOnce(Server, Line, deadline);
+    if (sent.Outcome != TSendOutcome::Answered || !IsRemoteBusyAnswer(sent.Answer) ||
+        deadline.remainingTime() <= kBusyPauseMs) {
       return sent;
     }
     QThread::msleep(kBusyPauseMs);

@@ -1,13 +1,12 @@
 #include "remote/RemoteServer.h"
 
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
 #include <utility>
 
+#include "platform/localstream/LocalStreamServer.h"
 #include "remote/RemoteCommand.h"
 #include "remote/RemoteControl.h"
 
@@ -24,56 +23,44 @@ TRemoteServer::TRemoteServer(TRemoteControl& Control) : TRemoteServer(Control, T
 }
 
 TRemoteServer::TRemoteServer(TRemoteControl& Control, TLimits Limits)
-    : FControl(Control), FLimits(Limits), FServer(new QLocalServer(this)) {
-  FServer->setSocketOptions(QLocalServer::UserAccessOption);
-  connect(FServer, &QLocalServer::newConnection, this, &TRemoteServer::Accept);
+    : FControl(Control), FLimits(Limits), FServer(CreateLocalStreamServer()) {
+  connect(FServer.get(), &TLocalStreamServer::Accepted, this, &TRemoteServer::Accept);
 }
 
 TRemoteServer::~TRemoteServer() = default;
 
 bool TRemoteServer::Listen(const QString& Name, QString& Error) {
-  if (FServer->listen(Name)) {
-    return true;
-  }
-  if (FServer->serverError() == QAbstractSocket::AddressInUseError) {
-    // Only the clock that holds the instance lock listens, so what is there was left by one that ended.
-    QLocalServer::removeServer(Name);
-    if (FServer->listen(Name)) {
-      return true;
-    }
-  }
-  Error = FServer->errorString();
-  return false;
+  // Only the clock that holds the instance lock listens, so a socket found there was left by one that
+  // ended, and the server replaces it.
+  return FServer->Listen(Name, Error);
 }
 
-void TRemoteServer::Accept() {
-  while (QLocalSocket* socket = FServer->nextPendingConnection()) {
-    socket->setParent(this);
-    socket->setReadBufferSize(4 * kRemoteMaxRequest);  // a client that pours bytes in costs no more
-    ++FOpen;
-    connect(socket, &QObject::destroyed, this, [this, socket] {
-      --FOpen;
-      FConnections.erase(socket);
-    });
-    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    if (Waiting() >= FLimits.MaxConnections && !DropOldestIncomplete()) {
-      Answer(socket, RemoteBusyAnswer());
-      continue;
-    }
-    auto* deadline = new QTimer(socket);
-    deadline->setSingleShot(true);
-    TConnection& connection = FConnections[socket];
-    connection.Deadline = deadline;
-    connection.Arrival = FArrivals++;
-    connect(deadline, &QTimer::timeout, this, [this, socket] {
-      Answer(socket, RemoteErrorAnswer(FConnections.at(socket).Requested
-                                           ? QStringLiteral("the command did not answer in time")
-                                           : QStringLiteral("no whole request line in time")));
-    });
-    deadline->start(FLimits.RequestTimeoutMs);
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Read(socket); });
-    Read(socket);  // bytes may have come with the connection
+void TRemoteServer::Accept(TLocalStream* Stream) {
+  Stream->setParent(this);
+  Stream->SetReadBufferSize(4 * kRemoteMaxRequest);  // a client that pours bytes in costs no more
+  ++FOpen;
+  connect(Stream, &QObject::destroyed, this, [this, Stream] {
+    --FOpen;
+    FConnections.erase(Stream);
+  });
+  connect(Stream, &TLocalStream::Disconnected, Stream, &QObject::deleteLater);
+  if (Waiting() >= FLimits.MaxConnections && !DropOldestIncomplete()) {
+    Answer(Stream, RemoteBusyAnswer());
+    return;
   }
+  auto* deadline = new QTimer(Stream);
+  deadline->setSingleShot(true);
+  TConnection& connection = FConnections[Stream];
+  connection.Deadline = deadline;
+  connection.Arrival = FArrivals++;
+  connect(deadline, &QTimer::timeout, this, [this, Stream] {
+    Answer(Stream, RemoteErrorAnswer(FConnections.at(Stream).Requested
+                                         ? QStringLiteral("the command did not answer in time")
+                                         : QStringLiteral("no whole request line in time")));
+  });
+  deadline->start(FLimits.RequestTimeoutMs);
+  connect(Stream, &TLocalStream::ReadyRead, this, [this, Stream] { Read(Stream); });
+  Read(Stream);  // bytes may have come with the connection
 }
 
 int TRemoteServer::Waiting() const {
@@ -82,12 +69,12 @@ int TRemoteServer::Waiting() const {
 }
 
 bool TRemoteServer::DropOldestIncomplete() {
-  QLocalSocket* oldest = nullptr;
+  TLocalStream* oldest = nullptr;
   uint64_t oldestArrival = 0;
-  for (const auto& [socket, connection] : FConnections) {
+  for (const auto& [stream, connection] : FConnections) {
     if (!connection.Requested && !connection.Answered &&
         (oldest == nullptr || connection.Arrival < oldestArrival)) {
-      oldest = socket;
+      oldest = stream;
       oldestArrival = connection.Arrival;
     }
   }
@@ -99,15 +86,15 @@ bool TRemoteServer::DropOldestIncomplete() {
   return true;
 }
 
-void TRemoteServer::Read(QLocalSocket* Socket) {
-  const auto found = FConnections.find(Socket);
+void TRemoteServer::Read(TLocalStream* Stream) {
+  const auto found = FConnections.find(Stream);
   TConnection* connection = found != FConnections.end() ? &found->second : nullptr;
   if (connection == nullptr || connection->Requested || connection->Answered) {
-    Socket->skip(Socket->bytesAvailable());  // one request a connection; the rest is not read
+    Stream->DiscardAvailable();  // one request a connection; the rest is not read
     return;
   }
   // No more than the longest line with its CR LF; bytes past the line end are not read.
-  const QByteArray bytes = Socket->read(kRemoteMaxRequest + 2 - connection->Line.size());
+  const QByteArray bytes = Stream->Read(kRemoteMaxRequest + 2 - connection->Line.size());
   const qsizetype end = bytes.indexOf('\n');
   const QByteArray part = end < 0 ? bytes : bytes.left(end + 1);
   connection->Line += part;
@@ -115,39 +102,38 @@ void TRemoteServer::Read(QLocalSocket* Socket) {
   // sequence at the end waits for its rest).
   connection->Text += connection->Decoder.decode(part);
   if (connection->Decoder.hasError() || part.contains('\0')) {
-    Answer(Socket, RemoteErrorAnswer(QStringLiteral("the request is no UTF-8 text")));
+    Answer(Stream, RemoteErrorAnswer(QStringLiteral("the request is no UTF-8 text")));
     return;
   }
   if (end < 0) {
     if (connection->Line.size() > kRemoteMaxRequest + 1) {  // + 1: a CR may come before the line end
-      Answer(Socket, TooLong());
+      Answer(Stream, TooLong());
     }
     return;
   }
   const qsizetype ending = connection->Line.endsWith("\r\n") ? 2 : 1;
   if (connection->Line.size() - ending > kRemoteMaxRequest) {
-    Answer(Socket, TooLong());
+    Answer(Stream, TooLong());
     return;
   }
   connection->Requested = true;
   connection->Deadline->start(FLimits.AnswerTimeoutMs);
   FControl.Request(connection->Text.chopped(ending),
-                   [this, socket = QPointer<QLocalSocket>(Socket)](const QByteArray& answer) {
-                     if (socket) {
-                       Answer(socket, answer);
+                   [this, stream = QPointer<TLocalStream>(Stream)](const QByteArray& answer) {
+                     if (stream) {
+                       Answer(stream, answer);
                      }
                    });
 }
 
-void TRemoteServer::Answer(QLocalSocket* Socket, const QByteArray& Line) {
-  if (const auto found = FConnections.find(Socket); found != FConnections.end()) {
+void TRemoteServer::Answer(TLocalStream* Stream, const QByteArray& Line) {
+  if (const auto found = FConnections.find(Stream); found != FConnections.end()) {
     if (std::exchange(found->second.Answered, true)) {
       return;  // one answer a connection: a late one after a timeout is dropped
     }
     found->second.Deadline->stop();
   }
-  disconnect(Socket, &QLocalSocket::readyRead, this, nullptr);
-  Socket->write(Line);
-  Socket->flush();                 // now, as far as it goes without waiting
-  Socket->disconnectFromServer();  // after the answer has gone out
+  disconnect(Stream, &TLocalStream::ReadyRead, this, nullptr);
+  Stream->Write(Line);         // now, as far as the client takes it
+  Stream->CloseAfterWrites();  // once the rest has gone out
 }

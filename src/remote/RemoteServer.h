@@ -6,11 +6,12 @@
 #include <QStringDecoder>
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 
-class QLocalServer;
-class QLocalSocket;
 class QTimer;
+class TLocalStream;
+class TLocalStreamServer;
 class TRemoteControl;
 
 // The clock's end of tavendry --send: a local socket that only the same user may open. Each connection
@@ -36,21 +37,21 @@ class TRemoteServer final : public QObject {
   // Listens under Name (a path); a socket left behind by a clock that ended is replaced. False, with the
   // reason in Error, when that fails.
   bool Listen(const QString& Name, QString& Error);
-  // Sockets not yet gone, answered or not.
+  // Connections not yet gone, answered or not.
   int OpenConnections() const { return FOpen; }
 
  private:
-  void Accept();
-  void Read(QLocalSocket* Socket);
-  void Answer(QLocalSocket* Socket, const QByteArray& Line);
+  void Accept(TLocalStream* Stream);
+  void Read(TLocalStream* Stream);
+  void Answer(TLocalStream* Stream, const QByteArray& Line);
   // Connections still waiting for their request line or their answer.
   int Waiting() const;
   // Closes the oldest connection that has not brought a whole line; false when every one has.
   bool DropOldestIncomplete();
 
-  // What a connection keeps beside its socket.
+  // What a connection keeps beside its stream.
   struct TConnection {
-    QTimer* Deadline;                              // a child of the socket
+    QTimer* Deadline;                              // a child of the stream
     uint64_t Arrival;                              // the order in which the connections came
     QByteArray Line;                               // the request line so far
     QString Text;                                  // the same as text
@@ -61,8 +62,8 @@ class TRemoteServer final : public QObject {
 
   TRemoteControl& FControl;
   TLimits FLimits;
-  QLocalServer* FServer;
+  std::unique_ptr<TLocalStreamServer> FServer;
   int FOpen = 0;
   uint64_t FArrivals = 0;
-  std::unordered_map<QLocalSocket*, TConnection> FConnections;
+  std::unordered_map<TLocalStream*, TConnection> FConnections;
 };

@@ -86,4 +86,20 @@ TEST(RemoteClientTest, TheSenderTriesAgainWhileTheClockIsBusyUpToItsTimeLimit) {
   }
 }
 
+// Nothing at the path is no clock; a clock that takes the line and never answers is given up at the time
+// limit.
+TEST(RemoteClientTest, TheSenderGivesUpWhenNoClockAnswers) {
+  const QTemporaryDir directory;
+  const QString name = directory.filePath(QStringLiteral("silent.socket"));
+  const TSendResult nothing = SendRemoteLine(name, QStringLiteral("status"), 5000);
+  EXPECT_EQ(nothing.Outcome, TSendOutcome::NoClock);
+  EXPECT_EQ(nothing.Error, QStringLiteral("nothing listens at %1").arg(name));
+  // A listener whose event loop never turns: the system queues the connection and its line.
+  QLocalServer silent;
+  ASSERT_TRUE(silent.listen(name));
+  const TSendResult unanswered = SendRemoteLine(name, QStringLiteral("status"), 300);
+  EXPECT_EQ(unanswered.Outcome, TSendOutcome::NoAnswer);
+  EXPECT_TRUE(unanswered.Answer.isEmpty());
+}
+
 }  // namespace
