@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "core/StandardError.h"
 #include "platform/localstream/LocalStreamClient.h"
@@ -43,12 +44,17 @@ TSendResult SendRemoteLine(const QString& Server, const QString& Line, int Timeo
   }
   constexpr int kBusyPauseMs = 50;
   const QDeadlineTimer deadline(TimeoutMs);
+  std::optional<TSendResult> busy;  // the last busy answer, for a try again that the time limit cuts off
   for (;;) {
     TSendResult sent = SendOnce(Server, Line, deadline);
+    if (sent.Outcome != TSendOutcome::Answered && busy && deadline.hasExpired()) {
+      return *busy;  // the clock is there and was busy until the end
+    }
     if (sent.Outcome != TSendOutcome::Answered || !IsRemoteBusyAnswer(sent.Answer) ||
         deadline.remainingTime() <= kBusyPauseMs) {
       return sent;
     }
+    busy = sent;
     QThread::msleep(kBusyPauseMs);
   }
 }
