@@ -477,13 +477,19 @@ TEST_F(AlsaCaptureTest, ATonePacedInRealTimeStartsTheTimerBackdatedToItsFirstSam
       // The capture can know the sound only from when its buffer reaches it: on a busy machine the audio
       // thread may run later than the FIFO was written, and the stream's timing is then as late. A step
       // seen late by a busy main thread only adds to the time since: the step seen soonest is compared.
+      // How late that was is known only roughly (when the audio thread saw the buffer, which a busy
+      // machine delays as well), so it only widens the bound on the late side. On the early side, the delay
+      // the FIFO's device reports behind a buffer may count the buffer after it, already taken from the
+      // FIFO, when the audio thread runs late: the timer may then be up to a buffer ahead of the tone.
+      const int64_t bufferMs = TWaveIn::kFramesPerBuffer * 1000 / TWaveIn::kSampleRate;
       const int64_t late = std::max<int64_t>(0, (WaveIn().LoudArrivedNs() - feeder.WrittenNs()) / 1'000'000);
-      int64_t nearest = std::numeric_limits<int64_t>::max();
+      int64_t nearest = std::numeric_limits<int64_t>::max();  // real time since the tone less the timer's
       for (const auto& [at, value] : steps) {
-        const int64_t since = (at - feeder.OnsetNs()) / 1'000'000 - late;
+        const int64_t since = (at - feeder.OnsetNs()) / 1'000'000;
         nearest = std::min(nearest, since - std::abs(value - from));
       }
-      EXPECT_NEAR(static_cast<double>(nearest), 0.0, 20.0) << late << " ms late";
+      EXPECT_GE(nearest, -bufferMs - 20) << late << " ms late";
+      EXPECT_LE(nearest - late, 20) << late << " ms late";
       EXPECT_EQ(Model().Trigger(), TTriggerState::Fired);
       feeder.Silence();
       QTest::qWait(200);  // the tone's last buffers go through before the next stand-by
