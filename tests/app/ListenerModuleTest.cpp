@@ -96,7 +96,7 @@ TEST(ListenerModuleTest, TheFirstFolderThatHoldsTheModuleIsTheOneLoadedAndItsFau
 TEST(ListenerModuleTest, TheInstalledProgramLooksInThePrivateLibraryFolder) {
   const QString bindir = QStringLiteral(TAVENDRY_INSTALL_FULL_BINDIR);
   EXPECT_EQ(ListenerModuleFolders(bindir),
-            QStringList({bindir, QStringLiteral(TAVENDRY_INSTALL_FULL_LIBDIR "/tavendry")}));
+            QStringList({bindir, QStringLiteral(TAVENDRY_INSTALL_PRIVATE_LIBDIR)}));
 }
 
 }  // namespace
