@@ -1,5 +1,7 @@
 #include "app/NetworkListeners.h"
 
+#include <QStringList>
+
 #include <string>
 #include <string_view>
 
@@ -9,6 +11,13 @@
 
 namespace {
 
+// Each listener's section of the settings file, and its name in a message.
+struct TListenerSection {
+  std::string_view Section;
+  const char* Name;
+};
+constexpr TListenerSection kListenerSections[] = {{"OSC", "OSC"}, {"WEB", "the stage display"}};
+
 bool TurnedOn(const TIniFile& Settings, std::string_view Section) {
   if (Settings.TryReadString(Section, "Port").value_or(std::string()).empty()) {
     return false;
@@ -16,23 +25,35 @@ bool TurnedOn(const TIniFile& Settings, std::string_view Section) {
   return Settings.TryReadInteger(Section, "Port") != 0;  // a port that cannot be read is not 0
 }
 
+// The names of the listeners the settings turn on.
+QStringList ListenersOn(const TIniFile& Settings) {
+  QStringList names;
+  for (const TListenerSection& listener : kListenerSections) {
+    if (TurnedOn(Settings, listener.Section)) {
+      names << QString::fromLatin1(listener.Name);
+    }
+  }
+  return names;
+}
+
 }  // namespace
 
 bool ListenersTurnedOn(const TIniFile& Settings) {
-  return TurnedOn(Settings, "OSC") || TurnedOn(Settings, "WEB");
+  return !ListenersOn(Settings).isEmpty();
 }
 
 std::unique_ptr<QObject> StartNetworkListeners(TClockModel& Model, TRemoteControl& Control,
                                                const TIniFile& Settings) {
-  if (!ListenersTurnedOn(Settings)) {
+  const QStringList on = ListenersOn(Settings);
+  if (on.isEmpty()) {
     return nullptr;
   }
   QString error;
   const TStartListenersEntry start = FindListenersEntry(error);
   if (start == nullptr) {
-    SayOnStandardError(
-        QStringLiteral("OSC and the stage display cannot start: %1; the clock runs on without them")
-            .arg(error));
+    SayOnStandardError(QStringLiteral("%1 cannot start: %2; the clock runs on without %3")
+                           .arg(on.join(QStringLiteral(" and ")), error,
+                                on.size() > 1 ? QStringLiteral("them") : QStringLiteral("it")));
     return nullptr;
   }
   return std::unique_ptr<QObject>(start(Model, Control, Settings));

@@ -70,16 +70,21 @@ grep 'libtavendry-listeners' "/proc/$pid/maps" | grep -q "$(realpath "installed/
 web_answers "$port" || fail "the installed stage display does not answer on $port"
 stop
 
-# No module to be had, both listeners on (one of them with a port that is no number): one line, and the
-# clock runs on and answers.
+# No module to be had: one line naming the listeners that are on (a port that is no number counts), and
+# the clock runs on and takes commands; the module in the working directory stays unused.
 rm -r "installed/bin/$private_folder"
-printf '[OSC]\nPort=%s\n[WEB]\nPort=none\n' "$(free_port)" >Fennimark.ini
-start installed/bin/tavendry
-[ -z "$(mapped)" ] || fail "without the module, mapped: $(mapped | tr '\n' ' ')"
-[ "$(wc -l <clock.log)" = 1 ] || fail "not one line on standard error without the module"
-grep -q '^tavendry: OSC and the stage display cannot start: libtavendry-listeners.so is in none of' clock.log ||
-  fail "the line does not say the module is missing"
-sleep 1
-timeout 20 installed/bin/tavendry --send timer-set 00:00:05 >/dev/null || fail "the clock took no command"
-stop
+while IFS='|' read -r settings said; do
+  # shellcheck disable=SC2059  # the table holds the settings as a format for the port
+  printf "$settings" "$(free_port)" >Fennimark.ini
+  start installed/bin/tavendry
+  [ -z "$(mapped)" ] || fail "without the module, mapped: $(mapped | tr '\n' ' ')"
+  [ "$(wc -l <clock.log)" = 1 ] || fail "not one line on standard error without the module"
+  grep -q "^tavendry: $said cannot start: libtavendry-listeners.so is in none of .*; the clock runs on" clock.log ||
+    fail "the line does not say that $said cannot start for want of the module"
+  timeout 20 installed/bin/tavendry --send timer-set 00:00:05 >/dev/null || fail "the clock took no command"
+  stop
+done <<'TABLE'
+[OSC]\nPort=%s\n[WEB]\nPort=none\n|OSC and the stage display
+[OSC]\nPort=0\n[WEB]\nPort=%s\n|the stage display
+TABLE
 echo "listener module: ok"
