@@ -2,8 +2,9 @@
 # windows-check.sh [DIR]: the Windows build, checked on this machine. There is no Windows machine and no
 # Windows Qt here, so:
 #  - the mingw-w64 cross compiler compiles the hot-key backend's core and the audio input whole (the
-#    PortAudio header is plain C: this machine's serves), and checks the hot-key files that use the toolkit
-#    for syntax and types against this machine's Qt headers;
+#    PortAudio header is plain C: this machine's serves), and checks the hot-key files that use the toolkit,
+#    and the start of the network listeners linked into the program, for syntax and types against this
+#    machine's Qt headers;
 #  - the hot-key core runs for real under Wine, on a private X server: a Win32 program of its own
 #    (tests/platform/hotkeys/win32/Win32HotKeysCheck.cpp) reserves the clock's 18 keys, presses them with
 #    SendInput and checks what arrives (see that file).
@@ -24,7 +25,8 @@ echo "== Windows build (mingw-w64)"
 "${mingw[@]}" -c src/platform/hotkeys/win32/HotKeysWin32Core.cpp -o /dev/null ||
   { echo "the Windows hot-key core does not compile"; exit 1; }
 for file in src/platform/hotkeys/win32/GlobalHotKeysWin32.cpp src/platform/hotkeys/win32/Win32KeyCodes.cpp \
-  src/platform/hotkeys/GlobalHotKeys.cpp src/platform/TimeSyncKernelWin32.cpp; do
+  src/platform/hotkeys/GlobalHotKeys.cpp src/platform/TimeSyncKernelWin32.cpp src/app/NetworkListeners.cpp \
+  src/app/ListenersLinked.cpp; do
   "${mingw[@]}" -fsyntax-only "${qt_headers[@]}" "$file" || { echo "$file does not compile for Windows"; exit 1; }
 done
 # The audio input as the Windows build compiles it: PortAudio linked, not loaded at run time.

@@ -9,6 +9,7 @@
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "app/Fonts.h"
+#include "app/NetworkListeners.h"
 #include "app/QuitSignals.h"
 #include "clock/ClockWindow.h"
 #include "core/ActionGuard.h"
@@ -21,8 +22,6 @@
 #include "remote/RemoteControl.h"
 #include "remote/RemoteServer.h"
 #include "remote/WindowSystem.h"
-#include "remote/osc/OscEndpoint.h"
-#include "remote/web/WebServer.h"
 #include "widgets/ErrorBox.h"
 
 namespace {
@@ -98,11 +97,8 @@ int main(int argc, char* argv[]) {
     SayOnStandardError(
         QStringLiteral("commands from outside (--send) cannot reach this clock: %1").arg(error));
   }
-  // The stage display, only when the settings give it a port.
-  const std::unique_ptr<TWebServer> webServer =
-      StartWebServer(TIniFile(SettingsFilePath()), clock.Model(), remoteControl);
-  // Control surfaces over OSC, when the settings file turns them on.
-  const std::unique_ptr<TOscEndpoint> osc =
-      StartOscEndpoint(remoteControl, clock.Model(), TIniFile(SettingsFilePath()));
+  // The stage display and control surfaces over OSC, only when the settings file turns them on.
+  const std::unique_ptr<QObject> listeners =
+      StartNetworkListeners(clock.Model(), remoteControl, TIniFile(SettingsFilePath()));
   return QApplication::exec();
 }
