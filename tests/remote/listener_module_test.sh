@@ -39,7 +39,7 @@ stop() {
   pid=""
 }
 # The listeners' files mapped into the running clock, one a line.
-mapped() { grep -oE '(libQt6HttpServer|libQt6WebSockets|liblo|libtavendry-listeners)[^/ ]*$' "/proc/$pid/maps" | sort -u; }
+mapped() { grep -oE '(libQt6HttpServer|libQt6WebSockets|libQt6Network|liblo|libtavendry-listeners)[^/ ]*$' "/proc/$pid/maps" | sort -u; }
 web_answers() { timeout 5 bash -c "exec 3<>/dev/tcp/127.0.0.1/$1" 2>/dev/null; }
 
 # Both off (a port of 0 is off): nothing of the listeners is mapped, nothing is said.
