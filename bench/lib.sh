@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the side-by-side benchmarks: a scratch folder that goes at the end with the X servers started
 # in it, and the per-process figures read from /proc. Source it after `set -euo pipefail`.
 
@@ -19,12 +20,23 @@ new_server() {
   Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
   servers+=($!)
   read -r number <"$fifo"
+  # shellcheck disable=SC2034  # read by the caller
   display=":$number"
 }
 
 # Processor time in ns of all threads, from the scheduler's own account (finer than the 10 ms ticks of
 # /proc/PID/stat, which a clock at half a per cent of a core would hardly move).
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%d\n", n }'; }
-# Voluntary context switches of all threads alive now: the wake-ups.
-wakeups() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }'; }
 peak_kb() { awk '/VmHWM/ { print $2 }' "/proc/$1/status"; }
+# per_thread PID: "tid name voluntary-switches", one line a thread.
+per_thread() {
+  for task in /proc/"$1"/task/*; do
+    echo "${task##*/} $(tr ' ' _ <"$task/comm") $(awk '/^voluntary/ { print $2 }' "$task/status")"
+  done 2>/dev/null
+}
+# wakeups_between NAME: the voluntary switches of the threads alive at the end, since the start (or since
+# their birth); a pool thread that ends between the two takes its count with it either way.
+wakeups_between() {
+  awk 'NR == FNR { before[$1] = $3; next } { n += $3 - ($1 in before ? before[$1] : 0) } END { print n + 0 }' \
+    "$work/$1.threads0" "$work/$1.threads1"
+}

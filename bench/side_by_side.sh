@@ -33,20 +33,7 @@ done
 
 source bench/lib.sh
 
-# wakeups_between NAME: the voluntary switches of the threads alive at the end, since the start (or since
-# their birth); a pool thread that ends between the two takes its count with it either way.
-wakeups_between() {
-  awk 'NR == FNR { before[$1] = $3; next } { n += $3 - ($1 in before ? before[$1] : 0) } END { print n + 0 }' \
-    "$work/$1.threads0" "$work/$1.threads1"
-}
 threads() { ls "/proc/$1/task" | wc -l; }
-# per_thread PID: "tid name voluntary-switches", one line a thread.
-per_thread() {
-  for task in /proc/"$1"/task/*; do
-    echo "${task##*/} $(tr ' ' _ <"$task/comm") $(awk '/^voluntary/ { print $2 }' "$task/status")"
-  done 2>/dev/null
-}
-
 names=(clock clock_floor timer timer_floor)
 declare -A display_of
 for name in "${names[@]}"; do
