@@ -40,3 +40,29 @@ wakeups_between() {
   awk 'NR == FNR { before[$1] = $3; next } { n += $3 - ($1 in before ? before[$1] : 0) } END { print n + 0 }' \
     "$work/$1.threads0" "$work/$1.threads1"
 }
+
+# round_extra PID: more figures for the end of each line measure_round writes, " A B"; none unless the
+# script defines its own.
+round_extra() { :; }
+# measure_round RUN SECONDS NAME...: measures each running program pid_of[NAME] for SECONDS and appends
+# "RUN NAME processor-ns wake-ups t0 t1" and round_extra's figures to $results, one line a program; leaves
+# each program's threads at the start and the end in $work/NAME.threads0 and .threads1, and the times of
+# the start and the end in t0 and t1.
+# shellcheck disable=SC2154  # pid_of and results are the calling script's
+measure_round() {
+  local run=$1 seconds=$2 name pid
+  shift 2
+  declare -A cpu0
+  for name in "$@"; do
+    cpu0[$name]=$(cpu_ns "${pid_of[$name]}")
+    per_thread "${pid_of[$name]}" >"$work/$name.threads0"
+  done
+  t0=$(date +%s.%N)
+  sleep "$seconds"
+  t1=$(date +%s.%N)
+  for name in "$@"; do
+    pid=${pid_of[$name]}
+    per_thread "$pid" >"$work/$name.threads1"
+    echo "$run $name $(($(cpu_ns "$pid") - cpu0[$name])) $(wakeups_between "$name") $t0 $t1$(round_extra "$pid")" >>"$results"
+  done
+}

@@ -50,19 +50,7 @@ for run in $(seq 1 "$runs"); do
     DISPLAY=${display_of[$name]} "$build/src/tavendry" --send start >/dev/null
   done
   sleep 3
-  declare -A cpu0
-  for name in "${names[@]}"; do
-    cpu0[$name]=$(cpu_ns "${pid_of[$name]}")
-    per_thread "${pid_of[$name]}" >"$work/$name.threads0"
-  done
-  t0=$(date +%s.%N)
-  sleep "$seconds"
-  t1=$(date +%s.%N)
-  for name in "${names[@]}"; do
-    pid=${pid_of[$name]}
-    per_thread "$pid" >"$work/$name.threads1"
-    echo "$run $name $(($(cpu_ns "$pid") - cpu0[$name])) $(wakeups_between "$name") $t0 $t1" >>"$results"
-  done
+  measure_round "$run" "$seconds" "${names[@]}"
   load=$(cut -d' ' -f1 /proc/loadavg)
   for name in "${names[@]}"; do kill "${pid_of[$name]}"; done
   kill "$dump"

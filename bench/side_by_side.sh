@@ -34,6 +34,7 @@ done
 source bench/lib.sh
 
 threads() { ls "/proc/$1/task" | wc -l; }
+round_extra() { echo " $(peak_kb "$1") $(threads "$1")"; }
 names=(clock clock_floor timer timer_floor)
 declare -A display_of
 for name in "${names[@]}"; do
@@ -66,19 +67,7 @@ for run in $(seq 1 "$runs"); do
   DISPLAY=${display_of[timer]} xdotool key F2 ctrl+KP_8
   DISPLAY=${display_of[timer]} xdotool mousemove "${pointer_at[@]}"
   sleep 2
-  declare -A cpu0
-  for name in "${names[@]}"; do
-    cpu0[$name]=$(cpu_ns "${pid_of[$name]}")
-    per_thread "${pid_of[$name]}" >"$work/$name.threads0"
-  done
-  t0=$(date +%s.%N)
-  sleep "$seconds"
-  t1=$(date +%s.%N)
-  for name in "${names[@]}"; do per_thread "${pid_of[$name]}" >"$work/$name.threads1"; done
-  for name in "${names[@]}"; do
-    pid=${pid_of[$name]}
-    echo "$run $name $(($(cpu_ns "$pid") - cpu0[$name])) $(wakeups_between "$name") $(peak_kb "$pid") $(threads "$pid") $t0 $t1" >>"$results"
-  done
+  measure_round "$run" "$seconds" "${names[@]}"
   load=$(cut -d' ' -f1 /proc/loadavg)
   for mode in clock timer; do
     # Where the wake-ups come from, thread by thread.
@@ -89,7 +78,7 @@ for run in $(seq 1 "$runs"); do
   for name in "${names[@]}"; do kill "${pid_of[$name]}"; done
   wait "${pid_of[@]}" 2>/dev/null || true
   awk -v run="$run" -v load="$load" '$1 == run {
-      e = $8 - $7; cpu[$2] = 100 * $3 / 1e9 / e; wake[$2] = $4 / e }
+      e = $6 - $5; cpu[$2] = 100 * $3 / 1e9 / e; wake[$2] = $4 / e }
     END { printf "run %d (load %s): clock %.2f%% %.1f/s vs floor %.2f%% %.1f/s = %.2f x; timer %.2f%% %.1f/s vs floor %.2f%% %.1f/s = %.2f x\n",
       run, load, cpu["clock"], wake["clock"], cpu["clock_floor"], wake["clock_floor"], cpu["clock"] / cpu["clock_floor"],
       cpu["timer"], wake["timer"], cpu["timer_floor"], wake["timer_floor"], cpu["timer"] / cpu["timer_floor"] }' "$results"
@@ -121,7 +110,7 @@ import statistics, sys
 results, starts = sys.argv[1], sys.argv[2]
 rows = {}
 for line in open(results):
-    run, name, ticks, wake, peak, threads, t0, t1 = line.split()
+    run, name, ticks, wake, t0, t1, peak, threads = line.split()
     e = float(t1) - float(t0)
     rows.setdefault(name, []).append(dict(cpu=100 * int(ticks) / 1e9 / e, wake=int(wake) / e,
                                           rss=int(peak) / 1024, threads=int(threads), run=run))
