@@ -17,6 +17,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "QtPrinters.h"
@@ -300,6 +301,51 @@ TEST_F(LocalStreamTest, TheClientGivesUpAtItsDeadlineWhenNothingAnswers) {
   QByteArray answer;
   EXPECT_EQ(client->Read(answer, QDeadlineTimer(200)), TStatus::TimedOut);
   EXPECT_TRUE(answer.isEmpty());
+}
+
+// A socket another user listens on, put where this user's clock would be (as in a folder that others may
+// write in), is not spoken to. Needs root, to be the other user in a child process.
+TEST_F(LocalStreamTest, TheClientSpeaksOnlyToAListenerOfItsOwnUser) {
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "needs root to listen as another user";
+  }
+  ASSERT_EQ(chmod(QFile::encodeName(FDirectory.path()).constData(), 0777), 0);
+  const QByteArray path = QFile::encodeName(FPath);
+  int ready[2];
+  int done[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(done), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {  // nobody: binds, listens, says so, and waits to be told to end
+    char byte = 0;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::copy(path.begin(), path.end(), address.sun_path);
+    const int descriptor = socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool listening =
+        setgid(65534) == 0 && setuid(65534) == 0 &&
+        bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+        listen(descriptor, 4) == 0;
+    byte = listening ? 1 : 0;
+    (void)!write(ready[1], &byte, 1);
+    (void)!read(done[0], &byte, 1);
+    _exit(0);
+  }
+  char listening = 0;
+  ASSERT_EQ(read(ready[0], &listening, 1), 1);
+  ASSERT_EQ(listening, 1);
+  const std::unique_ptr<TLocalStreamClient> client = CreateLocalStreamClient();
+  EXPECT_EQ(client->Connect(FPath, QDeadlineTimer(5000)), TStatus::Failed);
+  EXPECT_EQ(client->ErrorText(), QStringLiteral("the socket belongs to another user"));
+  EXPECT_EQ(client->Write("status\n", QDeadlineTimer(1000)), TStatus::Failed);  // nothing was kept open
+  const char end = 0;
+  (void)!write(done[1], &end, 1);
+  int status = 0;
+  waitpid(child, &status, 0);
+  for (const int descriptor : {ready[0], ready[1], done[0], done[1]}) {
+    close(descriptor);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <QDeadlineTimer>
 #include <QString>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 // The calling end of a local stream socket, for a program that waits for its answer without an event
@@ -29,6 +31,15 @@ class TLocalStreamClient {
   // Why the last step did not end Done, in the system's words.
   virtual QString ErrorText() const = 0;
 };
+
+// The time Deadline leaves in milliseconds, for a wait of the system's or Qt's: -1 for no deadline, 0 once
+// it has passed.
+inline int RemainingWaitMs(const QDeadlineTimer& Deadline) {
+  if (Deadline.isForever()) {
+    return -1;
+  }
+  return static_cast<int>(std::clamp<qint64>(Deadline.remainingTime(), 0, std::numeric_limits<int>::max()));
+}
 
 // The transport of this system, chosen by the build, as CreateLocalStreamServer.
 std::unique_ptr<TLocalStreamClient> CreateLocalStreamClient();

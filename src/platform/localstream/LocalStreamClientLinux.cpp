@@ -19,14 +19,6 @@ namespace {
 
 constexpr size_t kChunk = 4096;
 
-// The time Deadline leaves, for poll(): -1 for no deadline, 0 once it has passed.
-int PollTimeout(const QDeadlineTimer& Deadline) {
-  if (Deadline.isForever()) {
-    return -1;
-  }
-  return static_cast<int>(std::clamp<qint64>(Deadline.remainingTime(), 0, std::numeric_limits<int>::max()));
-}
-
 class TLinuxLocalStreamClient final : public TLocalStreamClient {
  public:
   ~TLinuxLocalStreamClient() override { Close(); }
@@ -48,7 +40,7 @@ class TLinuxLocalStreamClient final : public TLocalStreamClient {
       return Failure(TStatus::Failed);
     }
     for (;;) {
-      const int left = PollTimeout(Deadline);
+      const int left = RemainingWaitMs(Deadline);
       timeval wait{};  // zero: no limit
       if (left >= 0) {
         const int ms = std::max(1, left);
@@ -72,6 +64,17 @@ class TLinuxLocalStreamClient final : public TLocalStreamClient {
     }
     const timeval noLimit{};
     setsockopt(FDescriptor, SOL_SOCKET, SO_SNDTIMEO, &noLimit, sizeof noLimit);
+    // Only a listener of this user is spoken to: where the socket's folder is one that others may write
+    // in, another user's socket could have been put at the path.
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (getsockopt(FDescriptor, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0) {
+      return NotConnected(Failure(TStatus::Failed));
+    }
+    if (peer.uid != geteuid()) {
+      FError = QStringLiteral("the socket belongs to another user");
+      return NotConnected(TStatus::Failed);
+    }
     return TStatus::Done;
   }
 
@@ -149,7 +152,7 @@ class TLinuxLocalStreamClient final : public TLocalStreamClient {
   TStatus Wait(short Events, const QDeadlineTimer& Deadline) {
     for (;;) {
       pollfd watched{FDescriptor, Events, 0};
-      const int ready = poll(&watched, 1, PollTimeout(Deadline));
+      const int ready = poll(&watched, 1, RemainingWaitMs(Deadline));
       if (ready > 0) {
         return TStatus::Done;
       }

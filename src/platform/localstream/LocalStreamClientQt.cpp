@@ -8,19 +8,12 @@
 
 namespace {
 
-// The time Deadline leaves, for Qt's waits: -1 for no deadline.
-int WaitMs(const QDeadlineTimer& Deadline) {
-  return Deadline.isForever() ? -1
-                              : static_cast<int>(std::clamp<qint64>(Deadline.remainingTime(), 0,
-                                                                    std::numeric_limits<int>::max()));
-}
-
 class TQtLocalStreamClient final : public TLocalStreamClient {
  public:
   TStatus Connect(const QString& Path, QDeadlineTimer Deadline) override {
     FSocket.abort();
     FSocket.connectToServer(Path);
-    if (FSocket.waitForConnected(WaitMs(Deadline))) {
+    if (FSocket.waitForConnected(RemainingWaitMs(Deadline))) {
       return TStatus::Done;
     }
     switch (FSocket.error()) {
@@ -42,7 +35,7 @@ class TQtLocalStreamClient final : public TLocalStreamClient {
       return Failure(Ended());
     }
     while (FSocket.bytesToWrite() > 0) {
-      if (!FSocket.waitForBytesWritten(WaitMs(Deadline))) {
+      if (!FSocket.waitForBytesWritten(RemainingWaitMs(Deadline))) {
         return Failure(Ended());
       }
     }
@@ -50,7 +43,7 @@ class TQtLocalStreamClient final : public TLocalStreamClient {
   }
 
   TStatus Read(QByteArray& Into, QDeadlineTimer Deadline) override {
-    if (FSocket.bytesAvailable() == 0 && !FSocket.waitForReadyRead(WaitMs(Deadline)) &&
+    if (FSocket.bytesAvailable() == 0 && !FSocket.waitForReadyRead(RemainingWaitMs(Deadline)) &&
         FSocket.bytesAvailable() == 0) {
       return Failure(Ended());
     }

@@ -202,7 +202,7 @@ class TLinuxLocalStreamServer final : public TLocalStreamServer {
     // then moved to its place in one step: at no moment can another user reach it, and a file another
     // user put at the path is never used (in a shared directory with the sticky bit, it cannot be
     // replaced either, and listening fails).
-    // Its name is short, so that the path itself is what must fit in a socket address.
+    // Its name is short: both it and the path must fit in a socket address.
     QByteArray directory = QFile::encodeName(QFileInfo(Path).path()) + "/.XXXXXX";
     if (mkdtemp(directory.data()) == nullptr) {
       Error = SystemError(QStringLiteral("cannot make a directory beside %1").arg(Path));

@@ -18,7 +18,7 @@ class TLocalStreamServer : public QObject {
 
   // Listens at Path (a path in the file system; elsewhere than Linux, a name as QLocalServer takes it).
   // Whatever is there already is replaced: a socket left behind by a program that ended. False, with the
-  // reason in Error, when that fails.
+  // reason in Error, when that fails, as it does for another user's file in a folder with the sticky bit.
   virtual bool Listen(const QString& Path, QString& Error) = 0;
 
  signals:
