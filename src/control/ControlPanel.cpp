@@ -32,21 +32,25 @@ QWidget* NewPanel(QWidget* parent, const QRect& place, const QColor& colour) {
   return panel;
 }
 
-// A picture control that fills its parent. Its picture is drawn when first needed on screen (or once
-// the program has settled), so that drawing it does not hold up the clock's first face.
-QLabel* NewImage(QWidget* parent, std::function<QPixmap()> picture) {
-  auto* label = new QLabel(parent);
-  DrawBeforeFirstPaint(label, [label, picture] { label->setPixmap(picture()); });
-  label->setGeometry(QRect(QPoint(0, 0), parent->size()));
-  return label;
-}
+// When a picture control's picture is drawn (and dropped).
+enum class TPictureHold {
+  // When first needed on screen, or once the program has settled, so that drawing it does not hold up
+  // the clock's first face; then kept.
+  Kept,
+  // Just before it is painted, and dropped when it is hidden: for a panel of which only one at a time is
+  // on screen.
+  WhileShown,
+};
 
-// A picture control that fills its parent, for a panel of which only one at a time is on screen: its
-// picture is drawn just before the panel is painted and dropped when the panel is hidden.
-QLabel* NewPanelImage(QWidget* parent, std::function<QPixmap()> picture) {
+// A picture control that fills its parent.
+QLabel* NewImage(QWidget* parent, std::function<QPixmap()> picture, TPictureHold hold = TPictureHold::Kept) {
   auto* label = new QLabel(parent);
-  DrawWhileShown(
-      label, [label, picture] { label->setPixmap(picture()); }, [label] { label->clear(); });
+  auto draw = [label, picture] { label->setPixmap(picture()); };
+  if (hold == TPictureHold::WhileShown) {
+    DrawWhileShown(label, draw, [label] { label->clear(); });
+  } else {
+    DrawBeforeFirstPaint(label, draw);
+  }
   label->setGeometry(QRect(QPoint(0, 0), parent->size()));
   return label;
 }
@@ -133,7 +137,8 @@ void TControlPanel::CreateTimerPanel(qreal Dpr, TStandbyInput& StandbyInput) {
   FTimerPanel = NewPanel(FPanels, {0, 0, 285, 315}, Qt::black);
   FTimerPanel->setObjectName(QStringLiteral("TimerPanel"));
   FTimerPanel->hide();
-  NewPanelImage(FTimerPanel, [Dpr] { return TimerPanelPicture(Dpr); });
+  NewImage(
+      FTimerPanel, [Dpr] { return TimerPanelPicture(Dpr); }, TPictureHold::WhileShown);
   Choosing(NewClickArea(FTimerPanel, {3, 5, 141, 43}, "ClockModeTab", QStringLiteral("Clock mode")),
            O::ToClockMode);
   Choosing(NewKey(FTimerPanel, {37, 58, 68, 68}, TKeyGlyph::Standby, "StandbyKey", QStringLiteral("Stand-by"),
@@ -173,7 +178,8 @@ void TControlPanel::CreateClockPanel(qreal Dpr) {
   using O = TOperation;
   FClockPanel = NewPanel(FPanels, {0, 0, 285, 315}, Qt::black);
   FClockPanel->setObjectName(QStringLiteral("ClockPanel"));
-  NewPanelImage(FClockPanel, [Dpr] { return ClockPanelPicture(Dpr); });
+  NewImage(
+      FClockPanel, [Dpr] { return ClockPanelPicture(Dpr); }, TPictureHold::WhileShown);
   Choosing(NewClickArea(FClockPanel, {144, 0, 141, 43}, "TimerModeTab", QStringLiteral("Timer mode")),
            O::ToTimerMode);
   NewText(FClockPanel, QStringLiteral("target time"), {16, 60}, 12, QColor(255, 64, 64));
