@@ -60,7 +60,7 @@ void TRemoteServer::Accept(TLocalStream* Stream) {
   });
   deadline->start(FLimits.RequestTimeoutMs);
   connect(Stream, &TLocalStream::ReadyRead, this, [this, Stream] { Read(Stream); });
-  Read(Stream);  // bytes may have come with the connection
+  Read(Stream);  // a transport may hand over a connection with bytes already come
 }
 
 int TRemoteServer::Waiting() const {
