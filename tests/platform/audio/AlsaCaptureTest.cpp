@@ -125,11 +125,12 @@ class TPacedFeeder {
   TPacedFeeder(const TPacedFeeder&) = delete;
   TPacedFeeder& operator=(const TPacedFeeder&) = delete;
 
-  // The tone at Db dBFS, beginning AfterMs from the frames written so far.
+  // The tone at Db dBFS, beginning on the second frame of the first buffer at least AfterMs from the
+  // frames written so far: near a buffer's start, so that a start not backdated would come a buffer late.
   void ToneAfter(int64_t AfterMs, double Db) {
     FOnsetNs = 0;
     FAmplitude = 32768 * std::pow(10.0, Db / 20);
-    FOnsetFrame = FWritten.load() + AfterMs * 48;
+    FOnsetFrame = (FWritten.load() + AfterMs * 48 + kFrames - 1) / kFrames * kFrames + 1;
   }
   void Silence() { FOnsetFrame = std::numeric_limits<int64_t>::max(); }
   // When the tone's first frame was captured (steady_clock nanoseconds), and when the buffer holding it was
