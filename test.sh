@@ -2,7 +2,8 @@
 # Installs what is missing, builds with warnings as errors, and runs every test through CTest twice:
 # in a normal build and in an AddressSanitizer + UndefinedBehaviorSanitizer build. The Windows build is
 # checked on the way (scripts/windows-check.sh: mingw-w64, and the hot keys under Wine), the settings
-# reader is fuzzed for a minute and the path from an OSC datagram to a command for half a minute.
+# reader is fuzzed for a minute, and the path from an OSC datagram to a command and the stage display's
+# readers of a command request for half a minute each.
 # Last, the Debian package is built and checked (scripts/package-check.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -22,6 +23,8 @@ echo "== settings reader fuzzing (60 s)"
 scripts/fuzz-settings.sh 60 || { echo "the settings reader fuzzer found a fault"; status=1; }
 echo "== OSC datagram to command fuzzing (30 s)"
 scripts/fuzz-osc.sh 30 || { echo "the OSC request fuzzer found a fault"; status=1; }
+echo "== stage display request fuzzing (30 s)"
+scripts/fuzz-web.sh 30 || { echo "the stage display's request fuzzer found a fault"; status=1; }
 
 for variant in normal sanitize; do
   dir=build-test-$variant

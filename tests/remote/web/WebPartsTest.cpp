@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "QtPrinters.h"
 #include "TempDir.h"
+#include "WebRequestCheck.h"
 #include "core/Settings.h"
 #include "remote/web/StatusPushFilter.h"
 #include "remote/web/WebCommand.h"
@@ -144,6 +149,24 @@ TEST(StatusPushFilterTest, AFieldAddedLaterIsSentWhenItChanges) {
   EXPECT_FALSE(filter.ShouldSend(status, 10));
   status.back().Value = QStringLiteral("act one");
   EXPECT_TRUE(filter.ShouldSend(status, 20));
+}
+
+// The fuzzer's seeds and every request on which the readers once failed, replayed with the fuzzer's checks.
+TEST(WebPartsTest, FuzzCorpusAndRegressions) {
+  int replayed = 0;
+  for (const char* folder : {"web-corpus", "web-regressions"}) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(TAVENDRY_FUZZ_DIR) / folder)) {
+      if (entry.path().extension() == ".md") {
+        continue;
+      }
+      std::ifstream file(entry.path(), std::ios::binary);
+      const std::string data{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+      EXPECT_EQ(CheckWebRequest(data), "") << entry.path();
+      ++replayed;
+    }
+  }
+  EXPECT_GT(replayed, 0);
 }
 
 }  // namespace
