@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "FuzzReplay.h"
 #include "SettingsCheck.h"
 #include "TempDir.h"
 
@@ -197,20 +198,7 @@ TEST(IniFileTest, LinkToARegularFileIsRead) {
 
 // The fuzzer's seeds and every input on which the reader once failed, replayed with the fuzzer's checks.
 TEST(IniFuzzCorpusTest, EveryKeptInputPasses) {
-  int replayed = 0;
-  for (const char* folder : {"settings-corpus", "settings-regressions"}) {
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::filesystem::path(TAVENDRY_FUZZ_DIR) / folder)) {
-      if (entry.path().extension() == ".md") {
-        continue;
-      }
-      std::ifstream file(entry.path(), std::ios::binary);
-      const std::string data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-      EXPECT_EQ(CheckSettingsText(data), "") << entry.path();
-      ++replayed;
-    }
-  }
-  EXPECT_GT(replayed, 0);
+  ReplayFuzzInputs(TAVENDRY_FUZZ_DIR, {"settings-corpus", "settings-regressions"}, CheckSettingsText);
 }
 
 // What the seed files mean, read as the windows read them.

@@ -1,6 +1,7 @@
 #include "WebRequestCheck.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -11,13 +12,10 @@ namespace {
 
 const QByteArray kToken("stage-token");
 
+// Any white space or control character, said independently of the reader.
 bool HoldsBlank(const QString& Text) {
-  for (const QChar c : Text) {
-    if (c.isSpace() || c.category() == QChar::Other_Control) {
-      return true;
-    }
-  }
-  return false;
+  static const QRegularExpression kBlank(QStringLiteral("[\\s\\p{Z}\\p{Cc}]"));
+  return Text.contains(kBlank);
 }
 
 }  // namespace

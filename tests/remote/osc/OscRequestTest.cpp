@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "FuzzReplay.h"
 #include "OscRequestCheck.h"
 #include "OscTestMessages.h"
 #include "QtPrinters.h"
@@ -141,20 +139,7 @@ TEST(OscRequestTest, WhatIsNoCommandIsDroppedOrRefused) {
 
 // The fuzzer's seeds and every datagram on which the path once failed, replayed with the fuzzer's checks.
 TEST(OscRequestTest, FuzzCorpusAndRegressions) {
-  int replayed = 0;
-  for (const char* folder : {"osc-corpus", "osc-regressions"}) {
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::filesystem::path(TAVENDRY_FUZZ_DIR) / folder)) {
-      if (entry.path().extension() == ".md") {
-        continue;
-      }
-      std::ifstream file(entry.path(), std::ios::binary);
-      const std::string data{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-      EXPECT_EQ(CheckOscDatagram(data), "") << entry.path();
-      ++replayed;
-    }
-  }
-  EXPECT_GT(replayed, 0);
+  ReplayFuzzInputs(TAVENDRY_FUZZ_DIR, {"osc-corpus", "osc-regressions"}, CheckOscDatagram);
 }
 
 }  // namespace

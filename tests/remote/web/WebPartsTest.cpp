@@ -3,10 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
+#include "FuzzReplay.h"
 #include "QtPrinters.h"
 #include "TempDir.h"
 #include "WebRequestCheck.h"
@@ -153,20 +150,7 @@ TEST(StatusPushFilterTest, AFieldAddedLaterIsSentWhenItChanges) {
 
 // The fuzzer's seeds and every request on which the readers once failed, replayed with the fuzzer's checks.
 TEST(WebPartsTest, FuzzCorpusAndRegressions) {
-  int replayed = 0;
-  for (const char* folder : {"web-corpus", "web-regressions"}) {
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::filesystem::path(TAVENDRY_FUZZ_DIR) / folder)) {
-      if (entry.path().extension() == ".md") {
-        continue;
-      }
-      std::ifstream file(entry.path(), std::ios::binary);
-      const std::string data{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-      EXPECT_EQ(CheckWebRequest(data), "") << entry.path();
-      ++replayed;
-    }
-  }
-  EXPECT_GT(replayed, 0);
+  ReplayFuzzInputs(TAVENDRY_FUZZ_DIR, {"web-corpus", "web-regressions"}, CheckWebRequest);
 }
 
 }  // namespace
