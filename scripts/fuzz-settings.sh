@@ -5,19 +5,11 @@
 # which the core tests replay: commit it with the fix.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/fuzz-lib.sh
 seconds=${1:-60}
 out=build-fuzz
-mkdir -p "$out/corpus"
+mkdir -p "$out"
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -Wall -Wextra -Werror -Isrc -Itests/fuzz \
   src/core/Settings.cpp tests/fuzz/SettingsCheck.cpp tests/fuzz/SettingsFuzz.cpp -o "$out/settings_fuzz"
-# New inputs go to the first folder (a scratch corpus of this tree); the seeds and regressions are read.
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  "$out/settings_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-  -artifact_prefix=tests/fuzz/settings-regressions/ \
-  "$out/corpus" tests/fuzz/settings-corpus tests/fuzz/settings-regressions >"$out/fuzz.log" 2>&1 || {
-  grep -v '^#[0-9]' "$out/fuzz.log" | tail -n 60
-  exit 1
-}
-grep -E '^stat::number_of_executed_units|^Done' "$out/fuzz.log" | tr '\n' ' '
-echo
+fuzz_from_corpus settings "$seconds"

@@ -6,22 +6,14 @@
 # web tests replay: commit it with the fix.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/fuzz-lib.sh
 seconds=${1:-30}
 out=build-fuzz
-mkdir -p "$out/web-corpus"
+mkdir -p "$out"
 # shellcheck disable=SC2046  # pkg-config's flags are separate words
 clang++ -std=c++20 -O1 -g -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -Wall -Wextra -Werror -Isrc -Itests/fuzz $(pkg-config --cflags Qt6Core) \
   src/remote/web/WebCommand.cpp src/remote/RemoteCommand.cpp src/control/HotKeyList.cpp \
   tests/fuzz/WebRequestCheck.cpp tests/fuzz/WebRequestFuzz.cpp \
   $(pkg-config --libs Qt6Core) -o "$out/web_fuzz"
-# New inputs go to the first folder (a scratch corpus of this tree); the seeds and regressions are read.
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  "$out/web_fuzz" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
-  -print_final_stats=1 -artifact_prefix=tests/fuzz/web-regressions/ \
-  "$out/web-corpus" tests/fuzz/web-corpus tests/fuzz/web-regressions >"$out/web-fuzz.log" 2>&1 || {
-  grep -v '^#[0-9]' "$out/web-fuzz.log" | tail -n 60
-  exit 1
-}
-grep -E '^stat::number_of_executed_units|^Done' "$out/web-fuzz.log" | tr '\n' ' '
-echo
+fuzz_from_corpus web "$seconds" -max_len=4096
