@@ -1,7 +1,5 @@
 #include "app/QuitSignals.h"
 
-#include <QSocketNotifier>
-
 #include <utility>
 
 #ifdef Q_OS_UNIX
@@ -11,6 +9,8 @@
 
 #include <cerrno>
 #include <csignal>
+
+#include "platform/DescriptorWatch.h"
 
 namespace {
 
@@ -34,8 +34,8 @@ TQuitSignals::TQuitSignals(std::function<void()> OnSignal) : FOnSignal(std::move
       ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, SignalPipe) != 0) {
     return;
   }
-  FNotifier = new QSocketNotifier(SignalPipe[1], QSocketNotifier::Read, this);
-  connect(FNotifier, &QSocketNotifier::activated, this, &TQuitSignals::Receive);
+  FWatch = new TDescriptorWatch(SignalPipe[1], this);
+  connect(FWatch, &TDescriptorWatch::Ready, this, &TQuitSignals::Receive);
   struct sigaction action {};
   action.sa_handler = WriteSignal;
   sigemptyset(&action.sa_mask);
@@ -50,7 +50,7 @@ TQuitSignals::TQuitSignals(std::function<void()> OnSignal) : FOnSignal(std::move
 }
 
 TQuitSignals::~TQuitSignals() {
-  if (FNotifier == nullptr) {
+  if (FWatch == nullptr) {
     return;
   }
   for (const int number : kQuitSignals) {
@@ -60,7 +60,7 @@ TQuitSignals::~TQuitSignals() {
       ::sigaction(number, &now, nullptr);
     }
   }
-  delete FNotifier;
+  delete FWatch;
   ::close(SignalPipe[0]);
   ::close(SignalPipe[1]);
   SignalPipe[0] = SignalPipe[1] = -1;

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-class QSocketNotifier;
+class TDescriptorWatch;
 
 // SIGINT, SIGTERM and SIGHUP (a terminal's Ctrl+C, a desktop that logs out, a closed terminal) end the
 // program as its close box does, so that its hot keys are freed and its socket and lock removed: the
@@ -22,5 +22,5 @@ class TQuitSignals final : public QObject {
   void Receive();
 
   std::function<void()> FOnSignal;
-  QSocketNotifier* FNotifier = nullptr;
+  TDescriptorWatch* FWatch = nullptr;
 };

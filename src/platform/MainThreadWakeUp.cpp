@@ -1,6 +1,7 @@
 #include "platform/MainThreadWakeUp.h"
 
-#include <QSocketNotifier>
+#include "platform/DescriptorWatch.h"
+
 #include <QTimer>
 
 #ifdef __linux__
@@ -12,8 +13,8 @@ TMainThreadWakeUp::TMainThreadWakeUp(QObject* Parent) : QObject(Parent) {
 #ifdef __linux__
   FEventFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   if (FEventFd >= 0) {
-    FNotifier = new QSocketNotifier(FEventFd, QSocketNotifier::Read, this);
-    connect(FNotifier, &QSocketNotifier::activated, this, &TMainThreadWakeUp::Drain);
+    FWatch = new TDescriptorWatch(FEventFd, this);
+    connect(FWatch, &TDescriptorWatch::Ready, this, &TMainThreadWakeUp::Drain);
     return;
   }
 #endif
@@ -26,7 +27,7 @@ TMainThreadWakeUp::TMainThreadWakeUp(QObject* Parent) : QObject(Parent) {
 TMainThreadWakeUp::~TMainThreadWakeUp() {
 #ifdef __linux__
   if (FEventFd >= 0) {
-    delete FNotifier;
+    delete FWatch;
     close(FEventFd);
   }
 #endif

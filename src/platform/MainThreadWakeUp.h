@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-class QSocketNotifier;
+class TDescriptorWatch;
 class QTimer;
 
 // Wakes the main thread from a thread that may not lock, allocate or call the toolkit (the audio
@@ -30,7 +30,7 @@ class TMainThreadWakeUp final : public QObject {
   void Drain();
 
   int FEventFd = -1;
-  QSocketNotifier* FNotifier = nullptr;
+  TDescriptorWatch* FWatch = nullptr;
   QTimer* FPoll = nullptr;
   std::atomic<bool> FPending{false};
 };

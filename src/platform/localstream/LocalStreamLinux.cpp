@@ -16,6 +16,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "platform/DescriptorWatch.h"
 #include "platform/localstream/LocalStream.h"
 #include "platform/localstream/LocalStreamServer.h"
 
@@ -244,8 +245,8 @@ class TLinuxLocalStreamServer final : public TLocalStreamServer {
     FPath = path;
     FDevice = madeStatus.st_dev;
     FInode = madeStatus.st_ino;
-    FNotifier = new QSocketNotifier(FDescriptor, QSocketNotifier::Read, this);
-    connect(FNotifier, &QSocketNotifier::activated, this, &TLinuxLocalStreamServer::AcceptPending);
+    FWatch = new TDescriptorWatch(FDescriptor, this);
+    connect(FWatch, &TDescriptorWatch::Ready, this, &TLinuxLocalStreamServer::AcceptPending);
     return true;
   }
 
@@ -259,10 +260,10 @@ class TLinuxLocalStreamServer final : public TLocalStreamServer {
       } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
         return;
       } else if (errno != EINTR && errno != ECONNABORTED) {
-        FNotifier->setEnabled(false);
+        FWatch->SetEnabled(false);
         QTimer::singleShot(kAcceptRestMs, this, [this] {
           if (FDescriptor >= 0) {
-            FNotifier->setEnabled(true);
+            FWatch->SetEnabled(true);
           }
         });
         return;
@@ -274,8 +275,8 @@ class TLinuxLocalStreamServer final : public TLocalStreamServer {
     if (FDescriptor < 0) {
       return;
     }
-    delete FNotifier;
-    FNotifier = nullptr;
+    delete FWatch;
+    FWatch = nullptr;
     close(FDescriptor);
     FDescriptor = -1;
     // Only our own socket file goes: one put there since by another program stays.
@@ -287,7 +288,7 @@ class TLinuxLocalStreamServer final : public TLocalStreamServer {
   }
 
   int FDescriptor = -1;
-  QSocketNotifier* FNotifier = nullptr;
+  TDescriptorWatch* FWatch = nullptr;  // seldom ready: a clock takes a few commands a day
   QByteArray FPath;
   dev_t FDevice = 0;
   ino_t FInode = 0;

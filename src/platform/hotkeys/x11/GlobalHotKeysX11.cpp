@@ -13,7 +13,6 @@
 
 #include <QMetaObject>
 #include <QObject>
-#include <QSocketNotifier>
 
 #include <algorithm>
 #include <bitset>
@@ -24,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/DescriptorWatch.h"
 #include "platform/hotkeys/GlobalHotKeys.h"
 #include "platform/hotkeys/HotKeyPressQueue.h"
 #include "platform/hotkeys/x11/X11KeySyms.h"
@@ -106,9 +106,8 @@ class TGlobalHotKeysX11 final : public TGlobalHotKeys {
     FKeyboardEvent = DetectRepeats(FConnection);
     FSymbols = xcb_key_symbols_alloc(FConnection);
     FNumLockMask = ReadNumLockMask();
-    FNotifier =
-        std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(FConnection), QSocketNotifier::Read);
-    QObject::connect(FNotifier.get(), &QSocketNotifier::activated, &FContext, [this] { ReadEvents(); });
+    FWatch = std::make_unique<TDescriptorWatch>(xcb_get_file_descriptor(FConnection));
+    QObject::connect(FWatch.get(), &TDescriptorWatch::Ready, &FContext, [this] { ReadEvents(); });
   }
 
   ~TGlobalHotKeysX11() override {
@@ -118,7 +117,7 @@ class TGlobalHotKeysX11 final : public TGlobalHotKeys {
     if (FSymbols != nullptr) {
       xcb_key_symbols_free(FSymbols);
     }
-    FNotifier.reset();
+    FWatch.reset();
     if (Connected()) {
       Sync();
     }
@@ -285,7 +284,7 @@ class TGlobalHotKeysX11 final : public TGlobalHotKeys {
   // The connection broke (the X server ended, or the link to it): nothing more can arrive on it.
   void Lose() {
     FLost = true;
-    FNotifier->setEnabled(false);
+    FWatch->SetEnabled(false);
     std::fprintf(
         stderr, "tavendry: the connection to the X server was lost (error %d); the hot keys no longer work\n",
         xcb_connection_has_error(FConnection));
@@ -391,7 +390,7 @@ class TGlobalHotKeysX11 final : public TGlobalHotKeys {
   std::bitset<256> FDown;      // the key codes of our keys that are held down
   QObject FContext;            // owns the queued reading of events: none runs after the backend is gone
   THotKeyPressQueue FPresses;  // none arrives after the backend is gone
-  std::unique_ptr<QSocketNotifier> FNotifier;
+  std::unique_ptr<TDescriptorWatch> FWatch;
   std::vector<TRequest> FRequests;
 };
 
