@@ -48,7 +48,10 @@ QLabel* NewLabel(QWidget* parent, const char* name, const QString& text, const Q
                  const QFont& font, const QColor& colour, Qt::Alignment alignment, bool visible) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(QLatin1String(name));
-  label->setGeometry(place);
+  // Of a fixed size, as everything in this window: a new text then asks nothing of the window's layout
+  // (a label that may change size posts the window a layout request at each new text).
+  label->move(place.topLeft());
+  label->setFixedSize(place.size());
   QFont smooth = font;
   smooth.setStyleStrategy(QFont::PreferAntialias);  // the clock's texts are smoothed at every size
   label->setFont(smooth);
