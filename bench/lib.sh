@@ -44,25 +44,43 @@ wakeups_between() {
 # round_extra PID: more figures for the end of each line measure_round writes, " A B"; none unless the
 # script defines its own.
 round_extra() { :; }
+# median: the median of the numbers on standard input, one a line.
+median() {
+  sort -n | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
 # measure_round RUN SECONDS NAME...: measures each running program pid_of[NAME] for SECONDS and appends
-# "RUN NAME processor-ns wake-ups t0 t1" and round_extra's figures to $results, one line a program; leaves
-# each program's threads at the start and the end in $work/NAME.threads0 and .threads1, and the times of
-# the start and the end in t0 and t1.
+# "RUN NAME processor-ns wake-ups t0 t1" and round_extra's figures to $results, one line a program, and
+# "RUN NAME ns" to $results.seconds, the median of the processor time each second; leaves each program's
+# threads at the start and the end in $work/NAME.threads0 and .threads1, and the times of the start and
+# the end in t0 and t1. On a virtual machine a second now and then costs every program several times its
+# usual (the host's doing, seen in the floors alike): the median second leaves those out, the whole round
+# does not.
 # shellcheck disable=SC2154  # pid_of and results are the calling script's
 measure_round() {
-  local run=$1 seconds=$2 name pid
+  local run=$1 seconds=$2 name pid second now
   shift 2
-  declare -A cpu0
+  declare -A cpu0 last
   for name in "$@"; do
     cpu0[$name]=$(cpu_ns "${pid_of[$name]}")
+    last[$name]=${cpu0[$name]}
     per_thread "${pid_of[$name]}" >"$work/$name.threads0"
+    : >"$work/$name.seconds"
   done
   t0=$(date +%s.%N)
-  sleep "$seconds"
+  for ((second = 1; second <= seconds; second++)); do
+    sleep "$(echo "$t0 + $second - $(date +%s.%N)" | bc | sed 's/^-.*/0/')"
+    for name in "$@"; do
+      now=$(cpu_ns "${pid_of[$name]}")
+      echo $((now - last[$name])) >>"$work/$name.seconds"
+      last[$name]=$now
+    done
+  done
   t1=$(date +%s.%N)
   for name in "$@"; do
     pid=${pid_of[$name]}
     per_thread "$pid" >"$work/$name.threads1"
     echo "$run $name $(($(cpu_ns "$pid") - cpu0[$name])) $(wakeups_between "$name") $t0 $t1$(round_extra "$pid")" >>"$results"
+    echo "$run $name $(median <"$work/$name.seconds")" >>"$results.seconds"
   done
 }

@@ -47,6 +47,7 @@ startup_display=$display
 
 results="$work/results"
 : >"$results"
+: >"$results.seconds"
 echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) at the start; pointer $pointer${settings:+; settings $settings}"
 for run in $(seq 1 "$runs"); do
   declare -A pid_of
@@ -82,6 +83,9 @@ for run in $(seq 1 "$runs"); do
     END { printf "run %d (load %s): clock %.2f%% %.1f/s vs floor %.2f%% %.1f/s = %.2f x; timer %.2f%% %.1f/s vs floor %.2f%% %.1f/s = %.2f x\n",
       run, load, cpu["clock"], wake["clock"], cpu["clock_floor"], wake["clock_floor"], cpu["clock"] / cpu["clock_floor"],
       cpu["timer"], wake["timer"], cpu["timer_floor"], wake["timer_floor"], cpu["timer"] / cpu["timer_floor"] }' "$results"
+  awk -v run="$run" '$1 == run { ms[$2] = $3 / 1e6 }
+    END { printf "  the median second: clock %.1f ms vs floor %.1f ms = %.2f x; timer %.1f ms vs floor %.1f ms = %.2f x\n",
+      ms["clock"], ms["clock_floor"], ms["clock"] / ms["clock_floor"], ms["timer"], ms["timer_floor"], ms["timer"] / ms["timer_floor"] }' "$results.seconds"
 done
 
 # Start-up: the clock and the floor alternate, so that both meet the same caches and the same load.
@@ -108,6 +112,10 @@ echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 python3 - "$results" "$starts_file" <<'EOF'
 import statistics, sys
 results, starts = sys.argv[1], sys.argv[2]
+seconds = {}
+for line in open(results + ".seconds"):
+    run, name, ns = line.split()
+    seconds.setdefault(name, []).append(float(ns))
 rows = {}
 for line in open(results):
     run, name, ticks, wake, t0, t1, peak, threads = line.split()
@@ -128,6 +136,8 @@ for mode in ("clock", "timer"):
     floor = mode + "_floor"
     print(f"{mode} mode / its floor, per run: CPU {spread(ratios(mode, floor, 'cpu'), ' x')}, "
           f"wake-ups {spread(ratios(mode, floor, 'wake'), ' x')}, peak RSS {spread(ratios(mode, floor, 'rss'), ' x')}")
+    print(f"{mode} mode / its floor, per run, CPU of the median second: "
+          f"{spread([x / y for x, y in zip(seconds[mode], seconds[floor]) if y > 0], ' x')}")
 times, cpu = {}, {}
 for line in open(starts):
     fields = line.split()
