@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class QSocketNotifier;
+class TDescriptorWatchSet;
 
 // Tells when a descriptor has something to read (or has hung up), on the thread that made the watch,
 // like a reading socket notifier. On Linux every watch of a thread shares one epoll set, which the event
@@ -13,8 +14,8 @@ class QSocketNotifier;
 // socket, a connection for hot keys, the signal pipe); a descriptor ready at nearly every wake-up (the
 // tick's timerfd) is cheaper under a notifier of its own. Elsewhere each watch is a socket notifier.
 //
-// The watch is level-triggered: Ready comes again while the descriptor stays readable. Delete the watch
-// before closing its descriptor.
+// The watch is level-triggered: Ready comes again while the descriptor stays readable. Use it on the
+// thread that made it only, and delete it before closing its descriptor.
 class TDescriptorWatch final : public QObject {
   Q_OBJECT
 
@@ -35,6 +36,7 @@ class TDescriptorWatch final : public QObject {
  private:
   int FDescriptor;
   bool FEnabled = false;
-  uint64_t FKey = 0;                     // the watch's number in its thread's set, never reused
+  TDescriptorWatchSet* FSet = nullptr;   // the set of the thread that made the watch, while it is in one
+  uint64_t FKey = 0;                     // the watch's number in that set, never reused
   QSocketNotifier* FNotifier = nullptr;  // where the watch has a notifier of its own
 };

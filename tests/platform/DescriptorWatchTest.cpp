@@ -1,4 +1,6 @@
 #include <QCoreApplication>
+#include <QDir>
+#include <QSocketNotifier>
 #include <QTemporaryFile>
 #include <QTest>
 #include <QThread>
@@ -47,6 +49,17 @@ struct TSocketPair {
   std::array<int, 2> Ends{-1, -1};
 };
 
+// Whether the watch has a socket notifier of its own rather than a place in its thread's shared set.
+bool HasOwnNotifier(const TDescriptorWatch& Watch) {
+  return !Watch.findChildren<QSocketNotifier*>().isEmpty();
+}
+
+// The descriptors this process holds.
+int OpenDescriptors() {
+  return static_cast<int>(
+      QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
+}
+
 // Runs the event loop for a while and counts the Ready signals of Watch meanwhile.
 int ReadyWithin(TDescriptorWatch& Watch, int Ms) {
   int count = 0;
@@ -60,6 +73,7 @@ TEST(DescriptorWatchTest, TellsWhenThereIsSomethingToReadAndKeepsTellingUntilItI
   TSocketPair pair;
   TDescriptorWatch watch(pair.Reading());
   EXPECT_TRUE(watch.IsEnabled());
+  EXPECT_FALSE(HasOwnNotifier(watch)) << "a socket is watched in the shared set";
   EXPECT_EQ(ReadyWithin(watch, 30), 0) << "nothing written, nothing ready";
 
   pair.Write();
@@ -140,6 +154,7 @@ TEST(DescriptorWatchTest, ADescriptorEpollRefusesIsWatchedAsPollWouldWatchIt) {
   ASSERT_TRUE(file.open());
   TDescriptorWatch watch(file.handle());
   EXPECT_TRUE(watch.IsEnabled());
+  EXPECT_TRUE(HasOwnNotifier(watch));
   EXPECT_GT(ReadyWithin(watch, 30), 0) << "a regular file is always ready";
   watch.SetEnabled(false);
   EXPECT_EQ(ReadyWithin(watch, 30), 0);
@@ -148,6 +163,8 @@ TEST(DescriptorWatchTest, ADescriptorEpollRefusesIsWatchedAsPollWouldWatchIt) {
 TEST(DescriptorWatchTest, TheSameDescriptorWatchedTwiceTellsBoth) {
   TSocketPair pair;
   TDescriptorWatch first(pair.Reading()), second(pair.Reading());
+  EXPECT_FALSE(HasOwnNotifier(first));
+  EXPECT_TRUE(HasOwnNotifier(second)) << "the set holds a descriptor once";
   pair.Write();
   int readyFirst = 0, readySecond = 0;
   QObject::connect(&first, &TDescriptorWatch::Ready, [&] { ++readyFirst; });
@@ -155,6 +172,54 @@ TEST(DescriptorWatchTest, TheSameDescriptorWatchedTwiceTellsBoth) {
   QTest::qWait(30);
   EXPECT_GT(readyFirst, 0);
   EXPECT_GT(readySecond, 0);
+}
+
+TEST(DescriptorWatchTest, AWatchDisabledByAnotherInTheSameDeliveryIsNotCalled) {
+  TSocketPair first, second;
+  TDescriptorWatch a(first.Reading()), b(second.Reading());
+  int calls = 0;
+  QObject::connect(&a, &TDescriptorWatch::Ready, [&] {
+    ++calls;
+    b.SetEnabled(false);
+    a.SetEnabled(false);
+  });
+  QObject::connect(&b, &TDescriptorWatch::Ready, [&] {
+    ++calls;
+    a.SetEnabled(false);
+    b.SetEnabled(false);
+  });
+  first.Write();
+  second.Write();
+  QTest::qWait(30);
+  EXPECT_EQ(calls, 1);
+}
+
+// A Ready that runs an event loop of its own (a message box) while its set delivers: the set delivers
+// again inside it, and the last watch going afterwards takes the set and its descriptor with it only once
+// the outer delivery is done (the sanitizer build sees any use after).
+TEST(DescriptorWatchTest, TheSetOutlivesADeliveryThatRunsALoopOfItsOwn) {
+  const int before = OpenDescriptors();
+  {
+    TSocketPair first, second;
+    auto outer = std::make_unique<TDescriptorWatch>(first.Reading());
+    auto inner = std::make_unique<TDescriptorWatch>(second.Reading());
+    bool innerTold = false;
+    QObject::connect(inner.get(), &TDescriptorWatch::Ready, [&] {
+      innerTold = true;
+      inner.reset();
+    });
+    QObject::connect(outer.get(), &TDescriptorWatch::Ready, [&] {
+      first.Drain();
+      second.Write();
+      QTest::qWait(30);  // the loop inside: the inner watch is told, and goes
+      outer.reset();     // the last watch
+    });
+    first.Write();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return outer == nullptr; }, 2000));
+    EXPECT_TRUE(innerTold);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  EXPECT_EQ(OpenDescriptors(), before) << "the set's epoll descriptor is closed with its last watch";
 }
 
 // A watch belongs to the thread that made it, and is told in that thread's event loop.
@@ -176,10 +241,19 @@ TEST(DescriptorWatchTest, AWatchIsToldOnTheThreadThatMadeIt) {
         });
       },
       Qt::BlockingQueuedConnection);
-  TDescriptorWatch mainWatch(pair.Reading());  // the main thread's set watches the same descriptor
-  mainWatch.SetEnabled(false);
+  // The main thread has a set of its own: its watch is told on the main thread.
+  TSocketPair mainPair;
+  TDescriptorWatch mainWatch(mainPair.Reading());
+  EXPECT_FALSE(HasOwnNotifier(mainWatch));
+  Qt::HANDLE mainToldOn = nullptr;
+  QObject::connect(&mainWatch, &TDescriptorWatch::Ready, [&] {
+    mainToldOn = QThread::currentThreadId();
+    mainPair.Drain();
+  });
   pair.Write();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return toldOn.load() != nullptr; }, 2000));
+  mainPair.Write();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return toldOn.load() != nullptr && mainToldOn != nullptr; }, 2000));
+  EXPECT_EQ(mainToldOn, QThread::currentThreadId());
   Qt::HANDLE threadId = nullptr;
   QMetaObject::invokeMethod(
       &context,
