@@ -46,19 +46,20 @@ wakeups_between() {
 round_extra() { :; }
 # median: the median of the numbers on standard input, one a line.
 median() {
-  sort -n | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+  sort -n | awk '{ v[NR] = $1 } END { printf "%.0f\n", NR == 0 ? 0 : NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
 # measure_round RUN SECONDS NAME...: measures each running program pid_of[NAME] for SECONDS and appends
 # "RUN NAME processor-ns wake-ups t0 t1" and round_extra's figures to $results, one line a program, and
-# "RUN NAME ns" to $results.seconds, the median of the processor time each second; leaves each program's
+# "RUN NAME ns" to $results.seconds, the median of the processor time a second (each second's sample
+# divided by the time it really took, which a late sample stretches); leaves each program's
 # threads at the start and the end in $work/NAME.threads0 and .threads1, and the times of the start and
 # the end in t0 and t1. On a virtual machine a second now and then costs every program several times its
 # usual (the host's doing, seen in the floors alike): the median second leaves those out, the whole round
 # does not.
 # shellcheck disable=SC2154  # pid_of and results are the calling script's
 measure_round() {
-  local run=$1 seconds=$2 name pid second now
+  local run=$1 seconds=$2 name pid second now sampled before
   shift 2
   declare -A cpu0 last
   for name in "$@"; do
@@ -68,13 +69,17 @@ measure_round() {
     : >"$work/$name.seconds"
   done
   t0=$(date +%s.%N)
+  before=$t0
   for ((second = 1; second <= seconds; second++)); do
-    sleep "$(echo "$t0 + $second - $(date +%s.%N)" | bc | sed 's/^-.*/0/')"
+    sleep "$(awk -v t0="$t0" -v s="$second" -v now="$(date +%s.%N)" 'BEGIN { d = t0 + s - now; printf "%.3f", d > 0 ? d : 0 }')"
+    sampled=$(date +%s.%N)
     for name in "$@"; do
       now=$(cpu_ns "${pid_of[$name]}")
-      echo $((now - last[$name])) >>"$work/$name.seconds"
+      awk -v ns=$((now - last[$name])) -v a="$before" -v b="$sampled" 'BEGIN { printf "%.0f\n", ns / (b - a) }' \
+        >>"$work/$name.seconds"
       last[$name]=$now
     done
+    before=$sampled
   done
   t1=$(date +%s.%N)
   for name in "$@"; do

@@ -83,9 +83,11 @@ for run in $(seq 1 "$runs"); do
     END { printf "run %d (load %s): clock %.2f%% %.1f/s vs floor %.2f%% %.1f/s = %.2f x; timer %.2f%% %.1f/s vs floor %.2f%% %.1f/s = %.2f x\n",
       run, load, cpu["clock"], wake["clock"], cpu["clock_floor"], wake["clock_floor"], cpu["clock"] / cpu["clock_floor"],
       cpu["timer"], wake["timer"], cpu["timer_floor"], wake["timer_floor"], cpu["timer"] / cpu["timer_floor"] }' "$results"
-  awk -v run="$run" '$1 == run { ms[$2] = $3 / 1e6 }
+  awk -v run="$run" 'function ratio(a, b) { return b > 0 ? a / b : 0 }
+    $1 == run { ms[$2] = $3 / 1e6 }
     END { printf "  the median second: clock %.1f ms vs floor %.1f ms = %.2f x; timer %.1f ms vs floor %.1f ms = %.2f x\n",
-      ms["clock"], ms["clock_floor"], ms["clock"] / ms["clock_floor"], ms["timer"], ms["timer_floor"], ms["timer"] / ms["timer_floor"] }' "$results.seconds"
+      ms["clock"], ms["clock_floor"], ratio(ms["clock"], ms["clock_floor"]),
+      ms["timer"], ms["timer_floor"], ratio(ms["timer"], ms["timer_floor"]) }' "$results.seconds"
 done
 
 # Start-up: the clock and the floor alternate, so that both meet the same caches and the same load.
