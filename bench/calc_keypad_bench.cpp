@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "Percentiles.h"
 #include "app/Fonts.h"
 #include "calculator/CalcListView.h"
 #include "calculator/CalculatorWindow.h"
@@ -44,12 +45,6 @@ void Idle(int ms) {
   }
 }
 
-struct TFigures {
-  double P50;
-  double P99;
-  double Max;
-};
-
 TCalculatorKey Digit(int Value) {
   return static_cast<TCalculatorKey>(static_cast<int>(TCalculatorKey::Digit0) + Value);
 }
@@ -61,7 +56,7 @@ void TypeSeconds(TCalculatorWindow& Calculator, int Seconds) {
   }
 }
 
-TFigures Measure(TCalculatorWindow& Calculator, int Presses, TPaintWatch& Watch) {
+TPercentiles Measure(TCalculatorWindow& Calculator, int Presses, TPaintWatch& Watch) {
   std::vector<double> latencies;
   for (int i = 0; i < Presses; ++i) {
     Idle(5);
@@ -80,11 +75,7 @@ TFigures Measure(TCalculatorWindow& Calculator, int Presses, TPaintWatch& Watch)
     }
     latencies.push_back(std::chrono::duration<double, std::milli>(end - start).count());
   }
-  std::sort(latencies.begin(), latencies.end());
-  const auto at = [&](double q) {
-    return latencies[static_cast<size_t>(q * static_cast<double>(latencies.size() - 1))];
-  };
-  return {at(0.5), at(0.99), latencies.back()};
+  return Percentiles(latencies);
 }
 
 }  // namespace
@@ -100,8 +91,8 @@ int main(int argc, char* argv[]) {
 
   int status = 0;
   std::vector<double> walks;
-  TFigures last{};
-  TFigures first{};
+  TPercentiles last{};
+  TPercentiles first{};
   // Measured inside the calculator's modal loop, as a person works it.
   QTimer::singleShot(0, calculator, [&] {
     // A start row and 999 plus rows, typed on the time page: 00:00:01, 00:00:02, ...
@@ -126,7 +117,6 @@ int main(int argc, char* argv[]) {
       walks.push_back(
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    std::sort(walks.begin(), walks.end());
     Idle(200);
     // The calculation list: the calculator's one table view.
     auto* view = dynamic_cast<TCalcListView*>(calculator->findChild<QTableView*>());
@@ -148,6 +138,6 @@ int main(int argc, char* argv[]) {
   std::printf("  last row current:  p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", last.P50, last.P99, last.Max);
   std::printf("  first plus row:    p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", first.P50, first.P99,
               first.Max);
-  std::printf("  the recomputation alone (\"=\"), without painting: p50 %.2f ms\n", walks[walks.size() / 2]);
+  std::printf("  the recomputation alone (\"=\"), without painting: p50 %.2f ms\n", Percentile(walks, 0.5));
   return 0;
 }

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "Percentiles.h"
 #include "app/Application.h"
 #include "app/Fonts.h"
 #include "clock/ClockWindow.h"
@@ -96,11 +97,6 @@ class TDigitLatency final : public QObject {
 // The main window's time of day.
 QLabel* TimeOfDay(TApplication& clock) {
   return clock.ClockWindow().findChild<QLabel*>(QStringLiteral("TimeOfDay"));
-}
-
-double Percentile(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[static_cast<size_t>(p * static_cast<double>(v.size() - 1))];
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+#include "Percentiles.h"
 #include "app/Application.h"
 #include "app/Fonts.h"
 #include "clock/ClockWindow.h"
@@ -112,11 +113,8 @@ int main(int argc, char* argv[]) {
   xcb_key_symbols_free(symbols);
   xcb_disconnect(c);
 
-  std::sort(latencies.begin(), latencies.end());
-  const auto at = [&](double q) {
-    return latencies[static_cast<size_t>(q * static_cast<double>(latencies.size() - 1))];
-  };
+  const TPercentiles p = Percentiles(latencies);
   std::printf("hot key to handled action over %d presses: p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", presses,
-              at(0.5), at(0.99), latencies.back());
+              p.P50, p.P99, p.Max);
   return 0;
 }

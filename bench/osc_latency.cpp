@@ -22,6 +22,7 @@
 
 #include <lo/lo_lowlevel.h>
 
+#include "Percentiles.h"
 #include "app/Application.h"
 #include "app/Fonts.h"
 #include "control/HotKeyDispatcher.h"
@@ -46,13 +47,10 @@ double Ms(TClock::duration Duration) {
   return std::chrono::duration<double, std::milli>(Duration).count();
 }
 
-void Print(const char* What, std::vector<double> Values) {
-  std::sort(Values.begin(), Values.end());
-  const auto at = [&](double q) {
-    return Values[static_cast<size_t>(q * static_cast<double>(Values.size() - 1))];
-  };
-  std::printf("%-40s over %zu packets: p50 %.3f ms, p99 %.3f ms, max %.3f ms\n", What, Values.size(), at(0.5),
-              at(0.99), Values.back());
+void Print(const char* What, const std::vector<double>& Values) {
+  const TPercentiles p = Percentiles(Values);
+  std::printf("%-40s over %zu packets: p50 %.3f ms, p99 %.3f ms, max %.3f ms\n", What, Values.size(), p.P50,
+              p.P99, p.Max);
 }
 
 // A message with no argument, encoded by liblo as a surface would send it.

@@ -31,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "Percentiles.h"
 #include "app/Application.h"
 #include "control/ClockOperations.h"
 #include "core/ClockModel.h"
@@ -119,12 +120,6 @@ class TPacedFeeder {
   std::thread FThread;
 };
 
-double Percentile(std::vector<double> Values, double P) {
-  std::sort(Values.begin(), Values.end());
-  const auto index = static_cast<size_t>(std::ceil(P / 100.0 * static_cast<double>(Values.size()))) - 1;
-  return Values[std::min(index, Values.size() - 1)];
-}
-
 void WriteSettings(bool AutoStart) {
   std::ofstream("Fennimark.ini") << "[TRIGGER]\nAUTOSTART=" << (AutoStart ? 1 : 0)
                                  << "\nSTARTLEVEL=-30\nHOLDMS=10\n[Main]\nInputDevNo=0\n";
@@ -206,8 +201,8 @@ int main(int argc, char* argv[]) {
   std::printf(
       "sound start over %d rounds: start latency p50 %.1f ms, p99 %.1f ms; backdating error p50 %.1f ms, "
       "p99 %.1f ms\n",
-      rounds, Percentile(latencies, 50), Percentile(latencies, 99), Percentile(errors, 50),
-      Percentile(errors, 99));
+      rounds, Percentile(latencies, 0.5), Percentile(latencies, 0.99), Percentile(errors, 0.5),
+      Percentile(errors, 0.99));
   // Alternating, five of each: the median of each.
   std::vector<double> off;
   std::vector<double> armed;
@@ -215,8 +210,8 @@ int main(int argc, char* argv[]) {
     off.push_back(CaptureCpu(false, cpuSeconds));
     armed.push_back(CaptureCpu(true, cpuSeconds));
   }
-  const double offMedian = Percentile(off, 50);
-  const double armedMedian = Percentile(armed, 50);
+  const double offMedian = Percentile(off, 0.5);
+  const double armedMedian = Percentile(armed, 0.5);
   std::printf(
       "processor time over %d s of capture (median of 5): sound start off %.3f s, armed %.3f s (%.2f x)\n",
       cpuSeconds, offMedian, armedMedian, offMedian > 0 ? armedMedian / offMedian : 0.0);

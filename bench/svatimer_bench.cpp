@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "Percentiles.h"
 #include "timer/SVATimer.h"
 
 namespace {
@@ -25,14 +26,6 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double Percentile(std::vector<double> values, double p) {
-  if (values.empty()) {
-    return 0;
-  }
-  std::sort(values.begin(), values.end());
-  return values[static_cast<size_t>(p * static_cast<double>(values.size() - 1))];
 }
 
 void RunFor(int seconds) {

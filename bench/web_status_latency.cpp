@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "Percentiles.h"
 #include "app/Application.h"
 #include "app/Fonts.h"
 #include "core/ClockModel.h"
@@ -36,13 +37,10 @@ void Idle(int ms) {
   }
 }
 
-void Print(std::vector<double> Values) {
-  std::sort(Values.begin(), Values.end());
-  const auto at = [&](double q) {
-    return Values[static_cast<size_t>(q * static_cast<double>(Values.size() - 1))];
-  };
+void Print(const std::vector<double>& Values) {
+  const TPercentiles p = Percentiles(Values);
   std::printf("GET /api/status over %zu requests: p50 %.3f ms, p99 %.3f ms, max %.3f ms\n", Values.size(),
-              at(0.5), at(0.99), Values.back());
+              p.P50, p.P99, p.Max);
 }
 
 }  // namespace
