@@ -26,7 +26,6 @@ class TDescriptorWatch final : public QObject {
   TDescriptorWatch(const TDescriptorWatch&) = delete;
   TDescriptorWatch& operator=(const TDescriptorWatch&) = delete;
 
-  int Descriptor() const { return FDescriptor; }
   bool IsEnabled() const { return FEnabled; }
   void SetEnabled(bool Enabled);
 
