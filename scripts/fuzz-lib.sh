@@ -1,6 +1,22 @@
 # shellcheck shell=bash
 # Shared by the fuzz scripts: sourced, not run.
 
+# build_fuzzer NAME PKG_CONFIG_MODULES SOURCE...: compiles the sources into build-fuzz/NAME_fuzz with
+# libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer (clang), warnings as errors; the modules
+# ("" for none) give their compile and link flags.
+build_fuzzer() {
+  local name=$1 modules=$2
+  shift 2
+  local cflags=() libs=()
+  if [ -n "$modules" ]; then
+    # shellcheck disable=SC2207  # pkg-config's flags are separate words
+    cflags=($(pkg-config --cflags $modules)) libs=($(pkg-config --libs $modules))
+  fi
+  mkdir -p build-fuzz
+  clang++ -std=c++20 -O1 -g -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+    -Wall -Wextra -Werror -Isrc -Itests/fuzz "${cflags[@]}" "$@" "${libs[@]}" -o "build-fuzz/${name}_fuzz"
+}
+
 # fuzz_from_corpus NAME SECONDS [LIBFUZZER OPTION...]: fuzzes build-fuzz/NAME_fuzz for SECONDS from the seeds
 # in tests/fuzz/NAME-corpus and the inputs kept in tests/fuzz/NAME-regressions (new inputs go to a scratch
 # corpus of this tree, build-fuzz/NAME-corpus); an input that fails is kept in the regressions. Prints the

@@ -8,12 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/fuzz-lib.sh
 seconds=${1:-30}
-out=build-fuzz
-mkdir -p "$out"
-# shellcheck disable=SC2046  # pkg-config's flags are separate words
-clang++ -std=c++20 -O1 -g -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -Wall -Wextra -Werror -Isrc -Itests/fuzz $(pkg-config --cflags Qt6Core liblo) \
+build_fuzzer osc "Qt6Core liblo" \
   src/remote/osc/OscRequest.cpp src/remote/osc/OscMessages.cpp src/remote/RemoteCommand.cpp \
-  src/control/HotKeyList.cpp tests/fuzz/OscRequestCheck.cpp tests/fuzz/OscRequestFuzz.cpp \
-  $(pkg-config --libs Qt6Core liblo) -o "$out/osc_fuzz"
+  src/control/HotKeyList.cpp tests/fuzz/OscRequestCheck.cpp tests/fuzz/OscRequestFuzz.cpp
 fuzz_from_corpus osc "$seconds" -max_len=4200

@@ -7,9 +7,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/fuzz-lib.sh
 seconds=${1:-60}
-out=build-fuzz
-mkdir -p "$out"
-clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -Wall -Wextra -Werror -Isrc -Itests/fuzz \
-  src/core/Settings.cpp tests/fuzz/SettingsCheck.cpp tests/fuzz/SettingsFuzz.cpp -o "$out/settings_fuzz"
+build_fuzzer settings "" src/core/Settings.cpp tests/fuzz/SettingsCheck.cpp tests/fuzz/SettingsFuzz.cpp
 fuzz_from_corpus settings "$seconds"

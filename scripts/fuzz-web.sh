@@ -8,12 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/fuzz-lib.sh
 seconds=${1:-30}
-out=build-fuzz
-mkdir -p "$out"
-# shellcheck disable=SC2046  # pkg-config's flags are separate words
-clang++ -std=c++20 -O1 -g -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -Wall -Wextra -Werror -Isrc -Itests/fuzz $(pkg-config --cflags Qt6Core) \
+build_fuzzer web Qt6Core \
   src/remote/web/WebCommand.cpp src/remote/RemoteCommand.cpp src/control/HotKeyList.cpp \
-  tests/fuzz/WebRequestCheck.cpp tests/fuzz/WebRequestFuzz.cpp \
-  $(pkg-config --libs Qt6Core) -o "$out/web_fuzz"
+  tests/fuzz/WebRequestCheck.cpp tests/fuzz/WebRequestFuzz.cpp
 fuzz_from_corpus web "$seconds" -max_len=4096
